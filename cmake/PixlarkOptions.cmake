@@ -1,0 +1,33 @@
+# Build options and the compile settings shared by every target of the project.
+
+option(PIXLARK_BUILD_TESTS "Build the unit tests" ${PROJECT_IS_TOP_LEVEL})
+option(PIXLARK_BUILD_BENCHMARKS "Build the Google Benchmark programs under bench/" ${PROJECT_IS_TOP_LEVEL})
+option(PIXLARK_BUILD_FUZZERS "Build the fuzz targets under fuzz/" ${PROJECT_IS_TOP_LEVEL})
+option(PIXLARK_WERROR "Treat compiler warnings as errors" OFF)
+option(PIXLARK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(PIXLARK_LIBFUZZER "Link the fuzz targets with libFuzzer (clang only)" OFF)
+
+add_library(pixlark_build_settings INTERFACE)
+target_compile_features(pixlark_build_settings INTERFACE cxx_std_20)
+target_compile_options(pixlark_build_settings INTERFACE -Wall -Wextra
+  $<$<BOOL:${PIXLARK_WERROR}>:-Werror>)
+if(PIXLARK_SANITIZE)
+  target_compile_options(pixlark_build_settings INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(pixlark_build_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# pixlark_library(NAME SOURCES...): one of the project's shared libraries, with a versioned
+# soname, the project's warnings, and the alias Pixlark::NAME used by consumers.
+function(pixlark_library name)
+  add_library(${name} SHARED ${ARGN})
+  add_library(Pixlark::${name} ALIAS ${name})
+  set_target_properties(${name} PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+    OUTPUT_NAME ${name} EXPORT_NAME ${name})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_link_libraries(${name} PRIVATE $<BUILD_INTERFACE:pixlark_build_settings>)
+  target_compile_features(${name} PUBLIC cxx_std_20)
+endfunction()

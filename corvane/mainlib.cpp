@@ -1,0 +1,94 @@
+#include <corvane/mainlib.h>
+
+#include <platform/StrUtils.h>
+#include <platform/StringList.h>
+
+#include <cstring>
+
+namespace corvane {
+
+void ClearBuf(void* buf, int32_t count)
+{
+    if (count > 0)
+        std::memset(buf, 0, static_cast<size_t>(count));
+}
+
+void CopyBuf(const void* source, void* dest, int32_t count)
+{
+    if (count > 0)
+        std::memmove(dest, source, static_cast<size_t>(count));
+}
+
+void SetBuffer(void* buf, int32_t a, int32_t b, uint8_t fill)
+{
+    int64_t count = static_cast<int64_t>(a) * b;
+    if (count > 0)
+        std::memset(buf, fill, static_cast<size_t>(count));
+}
+
+bool MemComp(const void* a, const void* b, int32_t count)
+{
+    return count <= 0 || std::memcmp(a, b, static_cast<size_t>(count)) == 0;
+}
+
+int32_t BitsNeeded(int32_t n)
+{
+    int32_t digits = 0;
+    do {
+        n /= 2;
+        ++digits;
+    } while (n > 0);
+    return digits;
+}
+
+int32_t CharLocBackWards(const std::string& s, char c)
+{
+    size_t pos = s.rfind(c);
+    return pos == std::string::npos ? -1 : static_cast<int32_t>(pos) + 1;
+}
+
+namespace {
+
+bool IsWordSeparator(char c) { return c == '\t' || c == ' ' || c == ',' || c == ':' || c == ';'; }
+
+} // namespace
+
+void SeparateStrData(const std::string& s, platform::TStrings& list)
+{
+    std::string word;
+    for (char c : s) {
+        if (!IsWordSeparator(c)) {
+            word += c;
+            continue;
+        }
+        if (!word.empty())
+            list.Add(word);
+        word.clear();
+    }
+    if (!word.empty())
+        list.Add(word);
+}
+
+int32_t SaveStrToInt(const std::string& s) { return platform::TryStrToInt(s).value_or(0); }
+
+std::string LoadString(const std::string& value, const std::string& def)
+{
+    return platform::Trim(value.empty() ? def : value);
+}
+
+namespace {
+
+std::bitset<256> MakeAlphaSet()
+{
+    std::bitset<256> set;
+    for (int c = 33; c <= 126; ++c)
+        if (c < '0' || c > '9')
+            set.set(static_cast<size_t>(c));
+    return set;
+}
+
+} // namespace
+
+const std::bitset<256> AlphaSet = MakeAlphaSet();
+
+} // namespace corvane

@@ -1,0 +1,48 @@
+// The platform's exception classes. Every error the libraries raise derives from
+// platform::Exception, whose what() is the message text exactly as it was worded.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace platform {
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : Message(std::move(message)) {}
+    const char* what() const noexcept override { return Message.c_str(); }
+
+    std::string Message;
+};
+
+// A list, string list or collection was indexed outside 0..Count-1.
+class EListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Text that is not a number in the accepted syntax (StrToInt and friends).
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// An allocation failed. Raised instead of std::bad_alloc wherever the libraries allocate.
+class EOutOfMemory : public Exception {
+public:
+    using Exception::Exception;
+    EOutOfMemory() : Exception("Out of memory") {}
+};
+
+// Runs an allocation, turning std::bad_alloc (and a size that cannot exist) into EOutOfMemory.
+template <class F>
+auto GuardAllocation(F&& allocate) -> decltype(allocate())
+{
+    try {
+        return allocate();
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory();
+    }
+}
+
+} // namespace platform

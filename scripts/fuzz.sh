@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang, libFuzzer and the sanitizers, and runs each for a bounded
+# time: scripts/fuzz.sh [SECONDS per target, default 20]. Corpora live in fuzz/corpus/NAME/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+seconds=${1:-20}
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DPIXLARK_LIBFUZZER=ON -DPIXLARK_SANITIZE=ON -DPIXLARK_BUILD_TESTS=OFF -DPIXLARK_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build build-fuzz
+for target in $(find build-fuzz/fuzz -maxdepth 1 -type f -executable -name 'fuzz_*' | sort); do
+  name=$(basename "$target")
+  corpus=fuzz/corpus/${name#fuzz_}
+  work=$(mktemp -d)
+  [ -d "$corpus" ] && cp -r "$corpus/." "$work/"
+  echo "== $name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -print_final_stats=1 "$work" 2>&1 | tail -n 3
+  rm -rf "$work"
+done

@@ -1,0 +1,10 @@
+// The subcommands of gbtool; main.cpp lists them in its command table.
+#pragma once
+
+#include "cli.h"
+
+namespace gbtool {
+
+int RunShow(Args args);
+
+} // namespace gbtool

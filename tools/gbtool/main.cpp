@@ -1,0 +1,95 @@
+// gbtool: the command line of Pixlark, for builds and for looking into Game Boy data.
+//   gbtool COMMAND [ARGS...]; gbtool --help lists the commands.
+#include "commands.h"
+
+#include <pixlark/gbconst.h>
+#include <platform/Exception.h>
+
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <vector>
+
+namespace gbtool {
+
+namespace {
+
+constexpr std::array CommandTable{
+    Command{"show", "[--as SIZE] FILE",
+            "print a 2bpp tile set as text art, re-cut from 8x8 to SIZE (8x8, 8x16, 16x16, 32x32)", RunShow},
+};
+
+void PrintHelp(std::ostream& out)
+{
+    out << "usage: gbtool COMMAND [ARGS...]\n"
+           "Game Boy graphics tools (" << pixlark::QuarrixTitle << " " << pixlark::QuarrixVersion << ").\n"
+           "FILE may be - for standard input or output.\n\ncommands:\n";
+    for (const Command& c : Commands())
+        out << "  " << c.Name << " " << c.Usage << "\n      " << c.Summary << "\n";
+}
+
+// Finds the longest command name that the arguments start with ("gbo list" before "gbo").
+const Command* FindCommand(const std::vector<std::string>& words, size_t& used)
+{
+    const Command* best = nullptr;
+    for (const Command& c : Commands()) {
+        std::vector<std::string> parts;
+        std::string_view name = c.Name;
+        for (size_t pos = 0; pos <= name.size();) {
+            size_t space = name.find(' ', pos);
+            if (space == std::string_view::npos)
+                space = name.size();
+            parts.emplace_back(name.substr(pos, space - pos));
+            pos = space + 1;
+        }
+        if (parts.size() > words.size() || (best && parts.size() <= used))
+            continue;
+        if (std::equal(parts.begin(), parts.end(), words.begin())) {
+            best = &c;
+            used = parts.size();
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+std::span<const Command> Commands() { return CommandTable; }
+
+} // namespace gbtool
+
+int main(int argc, char** argv)
+{
+    using namespace gbtool;
+    std::vector<std::string> words(argv + 1, argv + argc);
+    if (words.empty()) {
+        PrintHelp(std::cerr);
+        return ExitUsage;
+    }
+    if (words[0] == "--help" || words[0] == "-h" || words[0] == "help") {
+        PrintHelp(std::cout);
+        return ExitOk;
+    }
+    size_t used = 0;
+    const Command* command = FindCommand(words, used);
+    if (!command) {
+        std::cerr << "gbtool: unknown command '" << words[0] << "' (gbtool --help lists them)\n";
+        return ExitUsage;
+    }
+    Args args(words.data() + used, words.size() - used);
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        std::cout << "usage: gbtool " << command->Name << " " << command->Usage << "\n  " << command->Summary << "\n";
+        return ExitOk;
+    }
+    try {
+        return command->Run(args);
+    } catch (const CliError& e) {
+        std::cerr << "gbtool " << command->Name << ": " << e.what() << "\n";
+        if (e.Status == ExitUsage)
+            std::cerr << "usage: gbtool " << command->Name << " " << command->Usage << "\n";
+        return e.Status;
+    } catch (const std::exception& e) {
+        std::cerr << "gbtool " << command->Name << ": " << e.what() << "\n";
+        return ExitFailure;
+    }
+}
