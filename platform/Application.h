@@ -90,7 +90,7 @@ public:
 private:
     bool ProcessOne(int32_t WaitMs);
     void DispatchPosted(const TMsg& Msg);
-    void PaintAndPresent();
+    bool PaintAndPresent(); // true when a queued paint was carried out
 
     HWND Handle = 0;
     TCustomForm* MainForm = nullptr;

@@ -70,8 +70,14 @@ public:
     void Remove(int fd) { Sources.erase(fd); }
     bool Empty() const { return Sources.empty(); }
     // Waits up to timeoutMs (-1: no limit) until a source or extraFd (-1: none) is readable,
-    // runs the callbacks of the readable sources, and tells whether extraFd became readable.
-    bool Wait(int32_t timeoutMs, int extraFd = -1);
+    // runs the callbacks of the readable sources and returns whether any ran; ExtraReady tells
+    // whether extraFd became readable.
+    bool Wait(int32_t timeoutMs, int extraFd, bool& ExtraReady);
+    bool Wait(int32_t timeoutMs)
+    {
+        bool unused = false;
+        return Wait(timeoutMs, -1, unused);
+    }
 
 private:
     std::map<int, std::function<void()>> Sources;
@@ -100,7 +106,7 @@ public:
 
     // Translates the pending native events into DispatchInput calls; when there were none,
     // waits up to timeoutMs (-1: no limit, 0: not at all) for native events or readable sources.
-    // Returns whether any native event was translated.
+    // Returns whether any native event was translated or any source ran.
     virtual bool ProcessNativeEvents(int32_t TimeoutMs, TEventSources& Sources) = 0;
 };
 

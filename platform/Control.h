@@ -196,6 +196,8 @@ protected:
     // Returns whether the wheel was used; the base raises OnMouseWheel.
     virtual bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos);
     virtual void Resize();
+    // After a size change: the base raises Resize; windowed controls send WM_SIZE.
+    virtual void SizeChanged() { Resize(); }
     // Tells the parent form's focused control that this one is taking the mouse.
     void SendCancelMode();
 
@@ -230,7 +232,7 @@ protected:
 
 private:
     friend class TWinControl;
-    void SetParentMember(TWinControl* AParent) { Parent = AParent; }
+    friend class TCustomForm;
     void FontChanged();
 
     int32_t Left = 0;
@@ -249,7 +251,8 @@ private:
     TAlign Align = alNone;
     std::string Caption;
     std::unique_ptr<TCanvas> Canvas;
-    TRect PaintClip; // non-empty while a paint limits the canvas to it
+    TRect PaintClip;  // non-empty while a paint limits the canvas to it
+    TRect TargetClip; // the clip the canvas was last targeted with
 };
 
 // The mouse capture: the captured control gets every mouse message, wherever the pointer is.
@@ -263,5 +266,8 @@ bool ReleaseCapture();
 // CM_MOUSELEAVE to the old and CM_MOUSEENTER to the new one.
 TControl* GetMouseControl();
 void SetMouseControl(TControl* Control);
+// Drops Control and its children from the capture and the pointer tracking without messages
+// (they are being destroyed or taken off their form).
+void ForgetMouseControl(TControl& Control);
 
 } // namespace platform

@@ -30,7 +30,6 @@ public:
 
     bool IsTopLevelWindow() const override { return GetParent() == nullptr; }
     bool GetShowing() const override;
-    TPoint GetClientOrigin() const override;
 
     // The control with the keyboard focus on this form, nullptr for none.
     TWinControl* GetActiveControl() const { return ActiveControl; }
@@ -52,6 +51,8 @@ public:
     // Shows the changed surface on the native window.
     void PresentNow();
 
+    // Forgets Control (and its children) as the focused control: it leaves the form.
+    void ControlRemoved(TControl& Control);
     // Routes one input event of this form's window to its controls.
     void HandleInput(const TInputEvent& Event);
 
@@ -64,6 +65,7 @@ public:
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
 protected:
+    void SizeChanged() override;
     void CMVisibleChanged(TMessage& Message) override;
     void CMTextChanged(TMessage& Message) override;
     virtual void CMDialogKey(TMessage& Message);
@@ -82,7 +84,6 @@ private:
     bool NeedsPresent = false;
     bool NativeCreated = false;
     TWinControl* ActiveControl = nullptr;
-    TRect PendingPresent;
 };
 
 class TForm : public TCustomForm {

@@ -19,10 +19,11 @@ struct TWindowTable {
     IPeerTransport* Transport = nullptr;
 };
 
+// Never destroyed: windows still release their handles while the program's objects go at exit.
 TWindowTable& Table()
 {
-    static TWindowTable table;
-    return table;
+    static TWindowTable* table = new TWindowTable;
+    return *table;
 }
 
 uint32_t OwnProcess()

@@ -45,6 +45,7 @@ constexpr uint32_t WM_ERASEBKGND = 0x0014;  // Result 1: the background was eras
 constexpr uint32_t WM_SHOWWINDOW = 0x0018;
 constexpr uint32_t WM_CANCELMODE = 0x001F;  // sent to the capture window: stop tracking
 constexpr uint32_t WM_SETCURSOR = 0x0020;   // Result 1: the handler set the cursor itself
+constexpr uint32_t HTCLIENT = 1;            // WM_SETCURSOR LParam low word: over the client area
 constexpr uint32_t WM_GETDLGCODE = 0x0087;
 constexpr uint32_t WM_KEYDOWN = 0x0100;     // WParam key code, LParam repeat count 1
 constexpr uint32_t WM_KEYUP = 0x0101;
@@ -108,7 +109,7 @@ constexpr uint32_t CM_TEXTCHANGED = CM_BASE + 18;
 constexpr uint32_t CM_MOUSEENTER = CM_BASE + 19;
 constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
 constexpr uint32_t CM_BUTTONPRESSED = CM_BASE + 24;
-constexpr uint32_t CM_WANTSPECIALKEY = CM_BASE + 33;
+constexpr uint32_t CM_RELEASE = CM_BASE + 33;  // posted by a form that frees itself
 
 // Control notifications: a window message reflected back to the control it concerns.
 constexpr uint32_t CN_BASE = 0xBC00;

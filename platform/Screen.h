@@ -63,7 +63,7 @@ public:
     void SetActiveForm(TCustomForm* Form) { ActiveForm = Form; }
 
 private:
-    std::vector<std::unique_ptr<TCursorShape>> Shapes; // every shape ever handed out
+    mutable std::vector<std::unique_ptr<TCursorShape>> Shapes; // every shape ever handed out
     std::map<TCursor, HCURSOR> Cursors;
     TCursor Cursor = crDefault;
     std::vector<TCustomForm*> Forms;

@@ -40,6 +40,8 @@ public:
     // with CheckTabStop only tab stops count. nullptr when there is none.
     TWinControl* FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop) const;
 
+    // Moves Control to the top (or the bottom) of the children's z-order.
+    void SetZOrder(TControl& Control, bool Topmost);
     // Lays the aligned children out again in the client area.
     void Realign();
 
@@ -50,7 +52,6 @@ public:
     }
     using TControl::Perform;
 
-    void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
     void Dispatch(TMessage& Message) override;
     // The default window procedure: erases the background in Color, paints, keeps no key.
     void DefaultHandler(TMessage& Message) override;
@@ -84,6 +85,7 @@ protected:
     virtual void WMChar(TMessage& Message);
     virtual void CNKeyDown(TMessage& Message);
     void WMPaint(TMessage& Message) override;
+    void SizeChanged() override;
     void CMColorChanged(TMessage& Message) override;
     void CMFontChanged(TMessage& Message) override;
     HWND MessageHandle() override { return GetHandle(); }
