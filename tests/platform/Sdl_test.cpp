@@ -16,6 +16,14 @@
 
 using namespace platform;
 
+// Under the leak checker: SDL loads Xlib and its extensions by hand and unloads them at exit, so
+// what they keep for the life of the process shows up as leaks from unknown code, which no
+// suppression can name. The platform's own leaks are checked by the headless tests.
+extern "C" const char* __lsan_default_options()
+{
+    return "detect_leaks=0";
+}
+
 namespace {
 
 std::string FindProgram(const std::string& name)
