@@ -134,7 +134,7 @@ TEST(SdlBackend, ShowsAWindowThatTakesAClickAndShowsItsNewPixels)
     TXProbe probe(server.Display);
     ASSERT_TRUE(probe.Connected());
 
-    TLeakCheckPause pause;
+    [[maybe_unused]] TLeakCheckPause pause;
     Application->SetBackendName("sdl");
     ASSERT_EQ(Application->GetBackend().GetName(), "sdl");
     EXPECT_EQ(Application->GetBackend().GetScreenRect(), Rect(0, 0, 640, 480));
