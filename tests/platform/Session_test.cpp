@@ -36,9 +36,9 @@ struct TCraftCase {
 const TCraftCase CraftCases[] = {
     {"missing", [](const std::string&) {}, ""},
     {"private", [](const std::string& p) { mkdir(p.c_str(), 0700); }, ""},
-    {"open to all", [](const std::string& p) { MakeDirectory(p, 0777); }, "has mode 0777"},
-    {"group may enter", [](const std::string& p) { MakeDirectory(p, 0710); }, "has mode 0710"},
-    {"owner cannot write", [](const std::string& p) { MakeDirectory(p, 0500); }, "has mode 0500"},
+    {"open to all", [](const std::string& p) { MakeDirectory(p, 0777); }, "has mode 0777 instead of 0700"},
+    {"group may enter", [](const std::string& p) { MakeDirectory(p, 0710); }, "has mode 0710 instead of 0700"},
+    {"owner cannot write", [](const std::string& p) { MakeDirectory(p, 0500); }, "has mode 0500 instead of 0700"},
     {"symbolic link to a private directory",
      [](const std::string& p) {
          mkdir((p + ".real").c_str(), 0700);
