@@ -221,32 +221,41 @@ bool TSocketTransport::SendFrame(uint64_t key, const TPeerFrame& frame)
 }
 
 // Sends one request to pid. Returns the outcome when it is already known (gone, hung);
-// otherwise files the request under id and returns an outcome that the wait will complete.
+// otherwise files the request under id and returns the outcome that the wait will complete.
+// A connection that broke since its last use is replaced once, so a peer that died is found
+// gone (and its socket removed) by the same message.
 TPeerOutcome TSocketTransport::Ask(uint32_t pid, HWND target, uint32_t msg, uint32_t wParam, uint32_t lParam,
                                    uint32_t& id)
 {
     TPeerOutcome outcome{pid, psGone, 0};
     id = 0;
-    uint64_t key = FindConnection(pid);
-    if (key == 0 && (key = Connect(pid, outcome.Status)) == 0)
-        return outcome;
-    if (Connections[key].Overdue > 0) {
-        outcome.Status = psHung;
-        return outcome;
-    }
-    id = NextRequest++;
-    if (NextRequest == 0)
-        NextRequest = 1;
-    Pending[id] = TPending{key, outcome, false};
-    if (!SendFrame(key, TPeerFrame{pfkRequest, id, target, msg, wParam, lParam, 0})) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        uint64_t key = FindConnection(pid);
+        if (key != 0 && Connections[key].Overdue > 0) {
+            ReadFrames(key); // its late answer may be waiting
+            key = FindConnection(pid);
+        }
+        if (key == 0 && (key = Connect(pid, outcome.Status)) == 0)
+            return outcome;
+        if (Connections[key].Overdue > 0) {
+            outcome.Status = psHung;
+            return outcome;
+        }
+        uint32_t request = NextRequest++;
+        if (NextRequest == 0)
+            NextRequest = 1;
+        Pending[request] = TPending{key, outcome, false};
+        if (SendFrame(key, TPeerFrame{pfkRequest, request, target, msg, wParam, lParam, 0})) {
+            id = request;
+            return outcome;
+        }
         bool full = errno == EAGAIN || errno == EWOULDBLOCK;
-        Pending.erase(id);
-        id = 0;
+        Pending.erase(request);
         if (full) {
             outcome.Status = psHung; // it has stopped reading
-        } else {
-            DropConnection(key);
+            return outcome;
         }
+        DropConnection(key);
     }
     return outcome;
 }

@@ -57,7 +57,7 @@ TPeerProcess::TPeerProcess(platform::TSocketTransport* serve) : Serve(serve)
 
 TPeerProcess::~TPeerProcess()
 {
-    if (Process > 0) {
+    if (!Reaped) {
         kill(Process, SIGKILL);
         waitpid(Process, nullptr, 0);
     }
@@ -115,7 +115,7 @@ int TPeerProcess::WaitExit()
 {
     int status = 0;
     waitpid(Process, &status, 0);
-    Process = -1;
+    Reaped = true;
     return status;
 }
 

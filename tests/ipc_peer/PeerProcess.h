@@ -43,12 +43,13 @@ public:
         return Expect(prefix);
     }
     void Signal(int sig);
-    int WaitExit(); // the wait status
+    int WaitExit(); // waits for the process to end; its wait status
 
 private:
     bool ReadSome(); // false at end of output
     platform::TSocketTransport* Serve;
-    pid_t Process = -1;
+    pid_t Process = -1; // kept after it ended, as the tests still name it
+    bool Reaped = false;
     int ToPeer = -1;
     int FromPeer = -1;
     std::string Partial;
