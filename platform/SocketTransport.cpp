@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <poll.h>
 #include <sys/epoll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -97,6 +98,7 @@ TSocketTransport::TSocketTransport(TDeliverMessage deliver, const std::string& d
     Events.Reset(epoll_create1(EPOLL_CLOEXEC));
     if (!Events.Valid())
         ThrowSystemError("cannot create an event set", Path);
+    WatchDirectory();
     Listen();
 }
 
@@ -135,19 +137,44 @@ void TSocketTransport::Listen()
         ThrowSystemError("cannot watch", Path);
 }
 
-std::vector<uint32_t> TSocketTransport::ListPeers() const
+// Listing the directory costs more than the rest of a broadcast to an idle peer, so the list is
+// kept until the directory changes. Any change counts, which is rare enough.
+void TSocketTransport::WatchDirectory()
 {
-    std::vector<uint32_t> pids;
+    DirectoryWatch.Reset(inotify_init1(IN_NONBLOCK | IN_CLOEXEC));
+    if (DirectoryWatch.Valid() &&
+        inotify_add_watch(DirectoryWatch.Get(), Directory.c_str(),
+                          IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM | IN_ONLYDIR) < 0)
+        DirectoryWatch.Reset();
+}
+
+bool TSocketTransport::DirectoryChanged()
+{
+    if (!DirectoryWatch.Valid())
+        return true;
+    bool changed = false;
+    alignas(inotify_event) char events[4096];
+    while (read(DirectoryWatch.Get(), events, sizeof events) > 0)
+        changed = true;
+    return changed;
+}
+
+const std::vector<uint32_t>& TSocketTransport::ListPeers()
+{
+    if (!DirectoryChanged() && PeersListed)
+        return Peers;
+    Peers.clear();
     DIR* dir = opendir(Directory.c_str());
     if (!dir)
         ThrowSystemError("cannot list", Directory);
     while (dirent* entry = readdir(dir)) {
         std::optional<uint32_t> pid = PidOfSocketName(entry->d_name);
         if (pid && *pid != OwnPid)
-            pids.push_back(*pid);
+            Peers.push_back(*pid);
     }
     closedir(dir);
-    return pids;
+    PeersListed = true;
+    return Peers;
 }
 
 uint64_t TSocketTransport::FindConnection(uint32_t pid) const
@@ -232,7 +259,7 @@ TPeerOutcome TSocketTransport::Ask(uint32_t pid, HWND target, uint32_t msg, uint
     for (int attempt = 0; attempt < 2; ++attempt) {
         uint64_t key = FindConnection(pid);
         if (key != 0 && Connections[key].Overdue > 0) {
-            ReadFrames(key); // its late answer may be waiting
+            ReadFrames(key, SIZE_MAX); // its late answer may be waiting
             key = FindConnection(pid);
         }
         if (key == 0 && (key = Connect(pid, outcome.Status)) == 0)
@@ -275,7 +302,7 @@ std::vector<TPeerOutcome> TSocketTransport::BroadcastToPeers(uint32_t Msg, uint3
         }
     } forget{Pending, ids};
 
-    std::vector<uint32_t> pids = ListPeers();
+    std::vector<uint32_t> pids = ListPeers(); // a copy: serving may list again
     std::vector<size_t> waiting; // outcomes[waiting[i]] belongs to ids[i]
     for (uint32_t pid : pids) {
         uint32_t id;
@@ -366,7 +393,7 @@ void TSocketTransport::Dispatch(int timeoutMs)
         if (events[i].data.u64 == ListenerKey)
             AcceptAll();
         else
-            ReadFrames(events[i].data.u64);
+            ReadFrames(events[i].data.u64, 1); // the event comes again while more is waiting
     }
 }
 
@@ -386,11 +413,11 @@ void TSocketTransport::AcceptAll()
     }
 }
 
-// Reads every packet the connection holds. A packet that is no well-formed frame is dropped and
+// Reads up to maxPackets of what the connection holds. A packet that is no well-formed frame is dropped and
 // the connection goes on; the connection is forgotten when the other side closes it.
-void TSocketTransport::ReadFrames(uint64_t key)
+void TSocketTransport::ReadFrames(uint64_t key, size_t maxPackets)
 {
-    for (;;) {
+    for (size_t packets = 0; packets < maxPackets; ++packets) {
         auto it = Connections.find(key);
         if (it == Connections.end())
             return;

@@ -80,7 +80,9 @@ private:
     using TClock = std::chrono::steady_clock;
 
     void Listen();
-    std::vector<uint32_t> ListPeers() const;
+    void WatchDirectory();
+    bool DirectoryChanged();
+    const std::vector<uint32_t>& ListPeers();
     uint64_t FindConnection(uint32_t pid) const;
     uint64_t Connect(uint32_t pid, TPeerStatus& failure);
     uint64_t AddConnection(UniqueFd fd, uint32_t pid);
@@ -91,7 +93,7 @@ private:
     void ExpireAll(const std::vector<uint32_t>& ids);
     void Dispatch(int timeoutMs);
     void AcceptAll();
-    void ReadFrames(uint64_t key);
+    void ReadFrames(uint64_t key, size_t maxPackets);
     void Serve(uint64_t key, const TPeerFrame& request);
     void Complete(uint64_t key, const TPeerFrame& reply);
     bool SendFrame(uint64_t key, const TPeerFrame& frame);
@@ -103,6 +105,9 @@ private:
     UniqueFd Listener;
     uint64_t SocketInode = 0; // of Path once listening, to remove only our own socket
     UniqueFd Events; // epoll set of the listener (key 0) and every connection (its key)
+    UniqueFd DirectoryWatch; // inotify on Directory; without it the peers are listed every time
+    std::vector<uint32_t> Peers; // the other processes' ids as last listed
+    bool PeersListed = false;
     std::map<uint64_t, TConnection> Connections;
     uint64_t NextConnection = 1;
     std::map<uint32_t, TPending> Pending; // by request id, across nested waits
