@@ -357,3 +357,35 @@ TEST(SocketTransport, LeavingRemovesTheSocket)
     }
     EXPECT_FALSE(Exists(path));
 }
+
+TEST(SocketTransport, AHandlerThatThrowsStillAnswersItsRequester)
+{
+    ipctest::TTestSession session;
+    TSocketTransport transport(
+        [](HWND, uint32_t, uint32_t, uint32_t) -> intptr_t { throw platform::Exception("handler failed"); });
+    int raw = ConnectRaw(transport.SocketPath());
+    ASSERT_GE(raw, 0);
+    platform::TPeerFrameBytes request =
+        platform::EncodePeerFrame({platform::pfkRequest, 5, platform::HWND_BROADCAST, 0xC000, 1, 2, 0});
+    ASSERT_EQ(send(raw, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+
+    bool thrown = false;
+    for (int round = 0; round < 3000 && !thrown; ++round) {
+        pollfd fd{transport.EventDescriptor(), POLLIN, 0};
+        if (poll(&fd, 1, 10) <= 0)
+            continue;
+        try {
+            transport.Service();
+        } catch (const platform::Exception& e) {
+            thrown = std::string(e.what()) == "handler failed";
+        }
+    }
+    EXPECT_TRUE(thrown);
+    uint8_t answer[64];
+    ssize_t n = recv(raw, answer, sizeof answer, MSG_DONTWAIT);
+    auto reply = platform::DecodePeerFrame(answer, static_cast<size_t>(std::max<ssize_t>(n, 0)));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->Id, 5u);
+    EXPECT_EQ(reply->Result, 0);
+    close(raw);
+}
