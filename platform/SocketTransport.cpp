@@ -125,16 +125,15 @@ void TSocketTransport::Listen()
     unlink(staging.c_str());
     if (bind(Listener.Get(), reinterpret_cast<const sockaddr*>(&stagingAddress), sizeof stagingAddress) != 0)
         ThrowSystemError("cannot bind", staging);
-    if (listen(Listener.Get(), SOMAXCONN) != 0 || rename(staging.c_str(), address.sun_path) != 0) {
+    epoll_event event{EPOLLIN, {.u64 = ListenerKey}};
+    if (listen(Listener.Get(), SOMAXCONN) != 0 || epoll_ctl(Events.Get(), EPOLL_CTL_ADD, Listener.Get(), &event) != 0 ||
+        rename(staging.c_str(), address.sun_path) != 0) {
         int error = errno;
         unlink(staging.c_str());
         errno = error;
         ThrowSystemError("cannot listen on", Path);
     }
     SocketInode = InodeOf(Path);
-    epoll_event event{EPOLLIN, {.u64 = ListenerKey}};
-    if (epoll_ctl(Events.Get(), EPOLL_CTL_ADD, Listener.Get(), &event) != 0)
-        ThrowSystemError("cannot watch", Path);
 }
 
 // Listing the directory costs more than the rest of a broadcast to an idle peer, so the list is
@@ -287,7 +286,8 @@ TPeerOutcome TSocketTransport::Ask(uint32_t pid, HWND target, uint32_t msg, uint
     return outcome;
 }
 
-std::vector<TPeerOutcome> TSocketTransport::BroadcastToPeers(uint32_t Msg, uint32_t WParam, uint32_t LParam)
+std::vector<TPeerOutcome> TSocketTransport::AskAll(const std::vector<uint32_t>& pids, HWND target, uint32_t msg,
+                                                   uint32_t wParam, uint32_t lParam)
 {
     std::vector<TPeerOutcome> outcomes;
     std::vector<uint32_t> ids;
@@ -302,11 +302,10 @@ std::vector<TPeerOutcome> TSocketTransport::BroadcastToPeers(uint32_t Msg, uint3
         }
     } forget{Pending, ids};
 
-    std::vector<uint32_t> pids = ListPeers(); // a copy: serving may list again
     std::vector<size_t> waiting; // outcomes[waiting[i]] belongs to ids[i]
     for (uint32_t pid : pids) {
         uint32_t id;
-        outcomes.push_back(Ask(pid, HWND_BROADCAST, Msg, WParam, LParam, id));
+        outcomes.push_back(Ask(pid, target, msg, wParam, lParam, id));
         if (id != 0) {
             ids.push_back(id);
             waiting.push_back(outcomes.size() - 1);
@@ -316,6 +315,12 @@ std::vector<TPeerOutcome> TSocketTransport::BroadcastToPeers(uint32_t Msg, uint3
     for (size_t i = 0; i < ids.size(); ++i)
         outcomes[waiting[i]] = Pending[ids[i]].Outcome;
     return outcomes;
+}
+
+std::vector<TPeerOutcome> TSocketTransport::BroadcastToPeers(uint32_t Msg, uint32_t WParam, uint32_t LParam)
+{
+    std::vector<uint32_t> pids = ListPeers(); // a copy: serving may list again
+    return AskAll(pids, HWND_BROADCAST, Msg, WParam, LParam);
 }
 
 void TSocketTransport::Broadcast(uint32_t Msg, uint32_t WParam, uint32_t LParam)
@@ -328,18 +333,7 @@ intptr_t TSocketTransport::Send(HWND Target, uint32_t Msg, uint32_t WParam, uint
     uint32_t pid = ProcessOfHandle(Target);
     if (pid == OwnPid)
         return Deliver(Target, Msg, WParam, LParam);
-    uint32_t id;
-    TPeerOutcome outcome = Ask(pid, Target, Msg, WParam, LParam, id);
-    if (id == 0)
-        return 0;
-    std::vector<uint32_t> ids{id};
-    struct TForget {
-        std::map<uint32_t, TPending>& Pending;
-        uint32_t Id;
-        ~TForget() { Pending.erase(Id); }
-    } forget{Pending, id};
-    WaitFor(ids);
-    outcome = Pending[id].Outcome;
+    TPeerOutcome outcome = AskAll({pid}, Target, Msg, WParam, LParam).front();
     return outcome.Status == psAnswered ? outcome.Result : 0;
 }
 
@@ -413,8 +407,8 @@ void TSocketTransport::AcceptAll()
     }
 }
 
-// Reads up to maxPackets of what the connection holds. A packet that is no well-formed frame is dropped and
-// the connection goes on; the connection is forgotten when the other side closes it.
+// Reads up to maxPackets of what the connection holds. A packet that is no well-formed frame is
+// dropped and the connection goes on; the connection is forgotten when the other side closes it.
 void TSocketTransport::ReadFrames(uint64_t key, size_t maxPackets)
 {
     for (size_t packets = 0; packets < maxPackets; ++packets) {

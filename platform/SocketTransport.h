@@ -87,6 +87,8 @@ private:
     uint64_t Connect(uint32_t pid, TPeerStatus& failure);
     uint64_t AddConnection(UniqueFd fd, uint32_t pid);
     void DropConnection(uint64_t key);
+    std::vector<TPeerOutcome> AskAll(const std::vector<uint32_t>& pids, HWND target, uint32_t msg, uint32_t wParam,
+                                     uint32_t lParam);
     TPeerOutcome Ask(uint32_t pid, HWND target, uint32_t msg, uint32_t wParam, uint32_t lParam, uint32_t& id);
     void WaitFor(const std::vector<uint32_t>& ids);
     bool AllDone(const std::vector<uint32_t>& ids) const;
