@@ -53,6 +53,21 @@ TEST(TAppMem, AfterTheLastObjectGoesTheNameIsNewAgain)
     EXPECT_EQ(*static_cast<const char*>(fresh.Memory), 0);
 }
 
+TEST(TAppMem, AReadOnlyFirstUserCreatesTheBlockForAWriterToFill)
+{
+    ipctest::TTestSession session;
+    bool existed = true;
+    TAppMem receiver("c:\\tiles\\map.gbr", 64, true, existed);
+    ASSERT_NE(receiver.Memory, nullptr);
+    EXPECT_FALSE(existed);
+    EXPECT_EQ(static_cast<const char*>(receiver.Memory)[63], 0);
+
+    ipctest::TPeerProcess publisher;
+    EXPECT_EQ(publisher.Ask("appmem C:@TILES@MAP.GBR 64 rw", "block"), "block existed=1 null=0");
+    publisher.Ask("write 60 TU01", "ok");
+    EXPECT_EQ(std::memcmp(static_cast<const char*>(receiver.Memory) + 60, "TU01", 4), 0);
+}
+
 TEST(TAppMem, FailureLeavesMemoryNilAndExistedFalse)
 {
     ipctest::TTestSession session;

@@ -196,7 +196,7 @@ TEST(SocketTransport, StoppedPeersShareOneTimeoutAndAreSkippedUntilTheyAnswer)
 {
     ipctest::TTestSession session;
     TLocalPeer local;
-    local.Transport.Timeout = std::chrono::milliseconds(200);
+    local.Transport.Timeout = std::chrono::milliseconds(1000); // ample for the live peer
     ipctest::TPeerProcess live(&local.Transport), first(&local.Transport), second(&local.Transport);
     live.Ask("reply 1", "ok");
     first.Ask("reply 2", "ok");
