@@ -392,8 +392,31 @@ size_t PayloadSize(uint8_t code, size_t count)
     }
 }
 
-// Copies count bytes from distance bytes back to out, byte by byte in order, as the console
-// does, so that an overlapping copy repeats what it has just produced.
+size_t OutputSize(uint8_t code, size_t count) { return (code & 0xC0) == ikPairRun ? 2 * count : count; }
+
+[[noreturn, gnu::cold, gnu::noinline]] void RefuseCopy(size_t at, size_t distance, size_t pos)
+{
+    if (distance == OffsetModulus)
+        Refuse("Copy source not behind the output position: the copy at offset " + std::to_string(at) +
+               " has offset 0");
+    Refuse("Copy source before the start of the output: the copy at offset " + std::to_string(at) + " reaches " +
+           std::to_string(distance) + " bytes back from output byte " + std::to_string(pos));
+}
+
+// How far back the copy at stream offset `at` reads, refusing a source outside the output so far.
+// The offset is the distance back as a 16-bit negative number, as the console's 16-bit address
+// arithmetic reads it; 0 would copy bytes not yet produced.
+inline size_t CopyDistance(const uint8_t* p, size_t at, size_t pos)
+{
+    const uint32_t offset = p[0] | static_cast<uint32_t>(p[1]) << 8;
+    const size_t distance = OffsetModulus - offset;
+    if (offset == 0 || distance > pos)
+        RefuseCopy(at, distance, pos);
+    return distance;
+}
+
+// Copies count bytes from distance bytes back to out, as if byte by byte in order (as the
+// console does), so that an overlapping copy repeats what it has just produced.
 void CopyBack(uint8_t* out, size_t distance, size_t count)
 {
     if (distance >= count) {
@@ -404,13 +427,70 @@ void CopyBack(uint8_t* out, size_t distance, size_t count)
         out[t] = out[t - distance];
 }
 
-// Walks the stream, checking each item before it produces anything. With out == nullptr only
-// measures; capacity is then the largest output accepted. Returns the output length.
-size_t DecodeStream(const uint8_t* in, size_t inSize, uint8_t* out, size_t capacity)
+struct DecodePosition {
+    size_t At = 0;  // stream offset of the next item
+    size_t Pos = 0; // output produced so far
+};
+
+// The bulk of a stream, while at least one whole item's worth of stream and of output room lie
+// ahead, so no item can be truncated or overflow. Items are then written in whole 8- or 16-byte
+// blocks of fixed size ("wild copies"): bytes past an item's end are overwritten by the items
+// after it and never pass the end of the buffer. Stops before the end marker or near the ends.
+void DecodeWithSlack(const uint8_t* in, size_t inSize, uint8_t* out, size_t capacity, DecodePosition& d)
 {
-    size_t at = 0;  // stream offset of the current item
-    size_t pos = 0; // output produced so far
-    for (;;) {
+    constexpr size_t MaxItemIn = 1 + MaxCount;   // a literal of 64
+    constexpr size_t MaxItemOut = 2 * MaxCount; // a pair run of 64
+    if (inSize < MaxItemIn || capacity < MaxItemOut)
+        return;
+    size_t at = d.At, pos = d.Pos;
+    while (at <= inSize - MaxItemIn && pos <= capacity - MaxItemOut && in[at] != 0) {
+        const uint8_t code = in[at];
+        const size_t count = (code & 0x3Fu) + 1;
+        const uint8_t* p = in + at + 1;
+        uint8_t* o = out + pos;
+        switch (code & 0xC0) {
+        case ikByteRun:
+            std::memset(o, p[0], MaxCount);
+            break;
+        case ikPairRun: {
+            uint8_t block[16];
+            for (size_t t = 0; t < 16; t += 2) {
+                block[t] = p[0];
+                block[t + 1] = p[1];
+            }
+            for (size_t t = 0; t < 2 * count; t += 16)
+                std::memcpy(o + t, block, 16);
+            break;
+        }
+        case ikCopy: {
+            const size_t distance = CopyDistance(p, at, pos);
+            if (distance >= 16) {
+                std::memcpy(o, o - distance, 16);
+                for (size_t t = 16; t < count; t += 16)
+                    std::memcpy(o + t, o + t - distance, 16);
+            }
+            else if (distance >= 8)
+                for (size_t t = 0; t < count; t += 8)
+                    std::memcpy(o + t, o + t - distance, 8);
+            else
+                CopyBack(o, distance, count);
+            break;
+        }
+        default:
+            std::memcpy(o, p, MaxCount);
+            break;
+        }
+        pos += OutputSize(code, count);
+        at += 1 + PayloadSize(code, count);
+    }
+    d = {at, pos};
+}
+
+// The rest of the stream, item by item, checking each before it produces anything. With
+// out == nullptr only measures. Returns the output length.
+size_t DecodeExactly(const uint8_t* in, size_t inSize, uint8_t* out, size_t capacity, DecodePosition d)
+{
+    for (auto& [at, pos] = d;;) {
         if (at >= inSize)
             Refuse("Stream ends before the end marker at offset " + std::to_string(at));
         const uint8_t code = in[at];
@@ -422,7 +502,7 @@ size_t DecodeStream(const uint8_t* in, size_t inSize, uint8_t* out, size_t capac
             Refuse("Stream ends before the end marker: the item at offset " + std::to_string(at) + " needs " +
                    std::to_string(payload) + " more bytes, " + std::to_string(inSize - at - 1) + " left");
         const uint8_t* p = in + at + 1;
-        const size_t produced = (code & 0xC0) == ikPairRun ? 2 * count : count;
+        const size_t produced = OutputSize(code, count);
         if (capacity - pos < produced)
             Refuse("Output larger than OutSize (" + std::to_string(capacity) + " bytes): the item at offset " +
                    std::to_string(at) + " ends at output byte " + std::to_string(pos + produced));
@@ -439,14 +519,7 @@ size_t DecodeStream(const uint8_t* in, size_t inSize, uint8_t* out, size_t capac
                 }
             break;
         case ikCopy: {
-            const uint32_t offset = p[0] | static_cast<uint32_t>(p[1]) << 8;
-            if (offset == 0)
-                Refuse("Copy source not behind the output position: the copy at offset " + std::to_string(at) +
-                       " has offset 0");
-            const size_t distance = OffsetModulus - offset;
-            if (distance > pos)
-                Refuse("Copy source before the start of the output: the copy at offset " + std::to_string(at) +
-                       " reaches " + std::to_string(distance) + " bytes back from output byte " + std::to_string(pos));
+            const size_t distance = CopyDistance(p, at, pos);
             if (out)
                 CopyBack(out + pos, distance, count);
             break;
@@ -459,6 +532,15 @@ size_t DecodeStream(const uint8_t* in, size_t inSize, uint8_t* out, size_t capac
         pos += produced;
         at += 1 + payload;
     }
+}
+
+// Decodes into out (capacity bytes), or only measures when out is nullptr.
+size_t DecodeStream(const uint8_t* in, size_t inSize, uint8_t* out, size_t capacity)
+{
+    DecodePosition d;
+    if (out)
+        DecodeWithSlack(in, inSize, out, capacity, d);
+    return DecodeExactly(in, inSize, out, capacity, d);
 }
 
 size_t NonNegative(int32_t size) { return size < 0 ? 0 : static_cast<size_t>(size); }

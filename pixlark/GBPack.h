@@ -46,12 +46,14 @@ constexpr int64_t GBPackBound(int32_t n)
 }
 
 // Decodes the stream of InSize bytes at InBuf into OutBuf, as the console does, and returns the
-// number of bytes produced. Bytes after the end marker are not read. Raises EGBPack, naming the
-// problem and the stream offset of the item, when the stream ends before the end marker, when a
-// copy's source lies before the start of the output or is not behind the current position (offset
-// 0), or when the output would be larger than OutSize. Never reads or writes outside the two
-// buffers; after an exception OutBuf holds the output of the items before the failing one.
-// A copy may overlap the bytes it produces: it copies byte by byte, in order.
+// number of bytes produced; bytes after the end marker are ignored. A copy's offset is read as a
+// distance back of 65536 - offset (1 to 65535), and a copy may overlap the bytes it produces: it
+// acts as if copying byte by byte, in order. Raises EGBPack, naming the problem and the stream
+// offset of the item, when the stream ends before the end marker, when a copy's source lies before
+// the start of the output or is not behind the current position (offset 0), or when the output
+// would be larger than OutSize. Never reads or writes outside the two buffers, but may use all of
+// OutBuf as scratch: after an exception it holds the output of the items before the failing one,
+// and the bytes after that are unspecified.
 int32_t GBUnpackBuf(const void* InBuf, int32_t InSize, void* OutBuf, int32_t OutSize);
 
 // GBPackBuf into a vector of exactly the stream's length. Raises EGBPack when the input is too

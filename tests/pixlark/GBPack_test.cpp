@@ -266,6 +266,33 @@ TEST(GBUnpack, DecodesWhatTheConsoleDecodes)
     }
 }
 
+// Every item shape in the bulk of a long stream, where the decoder writes whole blocks: runs and
+// pair runs of every count, copies of every count from distances 1 to 40, overlapping or not.
+TEST(GBUnpack, DecodesEveryItemShapeInBulk)
+{
+    Bytes stream = Concat({{0xFF}, Counting(1, 64), {0xC5}, Counting(65, 6)});
+    Bytes expected = Counting(1, 70);
+    for (size_t count = 1; count <= 64; ++count) {
+        const auto code = static_cast<uint8_t>(count - 1);
+        if (count >= 2) {
+            stream.insert(stream.end(), {code, static_cast<uint8_t>(count)});
+            expected.insert(expected.end(), count, static_cast<uint8_t>(count));
+        }
+        stream.insert(stream.end(), {static_cast<uint8_t>(0x40 | code), 0x11, static_cast<uint8_t>(count)});
+        for (size_t t = 0; t < count; ++t)
+            expected.insert(expected.end(), {0x11, static_cast<uint8_t>(count)});
+        for (size_t distance = 1; distance <= 40; ++distance) {
+            const auto offset = static_cast<uint16_t>(65536 - distance);
+            stream.insert(stream.end(), {static_cast<uint8_t>(0x80 | code), static_cast<uint8_t>(offset & 0xFF),
+                                         static_cast<uint8_t>(offset >> 8)});
+            for (size_t t = 0; t < count; ++t)
+                expected.push_back(expected[expected.size() - distance]);
+        }
+    }
+    stream.push_back(0x00);
+    EXPECT_EQ(GBUnpack(stream), expected);
+}
+
 TEST(GBUnpack, RefusesBadStreamsNamingTheOffset)
 {
     struct Case {
@@ -291,6 +318,13 @@ TEST(GBUnpack, RefusesBadStreamsNamingTheOffset)
         {{0x3F, 0x00, 0x00}, 63, "Output larger than OutSize (63 bytes): the item at offset 0 ends at output byte 64"},
         {{0xC1, 0x41, 0x42, 0x7F, 0x01, 0x02, 0x00}, 100,
          "Output larger than OutSize (100 bytes): the item at offset 3 ends at output byte 130"},
+        // The same refusals amid a long stream.
+        {Concat({{0xFF}, Counting(0, 64), {0xFF}, Counting(64, 64), {0x80, 0x00, 0x00}, Fill(70, 0xC0), {0x00}}), 1000,
+         "Copy source not behind the output position: the copy at offset 130 has offset 0"},
+        {Concat({{0xFF}, Counting(0, 64), {0x83, 0xBF, 0xFF}, Fill(70, 0xC0), {0x00}}), 1000,
+         "Copy source before the start of the output: the copy at offset 65 reaches 65 bytes back from output byte 64"},
+        {Concat({{0xFF}, Counting(0, 64), {0x7F, 0x01, 0x02}, Fill(70, 0xC0), {0x00}}), 150,
+         "Output larger than OutSize (150 bytes): the item at offset 65 ends at output byte 192"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Message);
