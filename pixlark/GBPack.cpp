@@ -419,12 +419,13 @@ inline size_t CopyDistance(const uint8_t* p, size_t at, size_t pos)
 // console does), so that an overlapping copy repeats what it has just produced.
 void CopyBack(uint8_t* out, size_t distance, size_t count)
 {
+    const uint8_t* from = out - distance;
     if (distance >= count) {
-        std::memcpy(out, out - distance, count);
+        std::memcpy(out, from, count);
         return;
     }
     for (size_t t = 0; t < count; ++t)
-        out[t] = out[t - distance];
+        out[t] = from[t];
 }
 
 struct DecodePosition {
