@@ -26,9 +26,9 @@ constexpr uint8_t CodeByte(TItemKind kind, int32_t count)
 // Encoder
 
 // The first position a copy starting at i may take its source from. Up to 64 KiB of input this
-// is 0; beyond, it is the start of the 32 KiB block before i's own, so the source is never more
-// than 65535 bytes back (the largest distance a 16-bit offset can hold) and never less than
-// 32768 bytes of history are searched.
+// is 0; beyond, it is the start of the 32 KiB block before i's own, so a source is never more
+// than 65535 bytes back (the largest distance a 16-bit offset can hold) and at least the 32768
+// bytes before i are always searched.
 constexpr int32_t SearchStart(int32_t i)
 {
     return std::max(0, (i >> BlockBits) - 1) << BlockBits;
@@ -242,8 +242,9 @@ private:
     std::vector<ChainLink> Chain;
 };
 
-// Writes items into the caller's buffer. Each item is checked before any of its bytes is
-// written, so that the stream, end marker included, takes at most OutSize - 1 bytes.
+// Writes items into the caller's buffer. Each item is checked at its full size (a literal of n
+// bytes as n + 1) before any of its bytes is written, so that the stream, end marker included,
+// takes at most OutSize - 1 bytes and the buffer's last byte is never written.
 class StreamWriter {
 public:
     StreamWriter(void* out, int32_t size) : Out(static_cast<uint8_t*>(out)), Size(size) {}
