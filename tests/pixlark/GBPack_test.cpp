@@ -158,11 +158,15 @@ TEST(GBPackBuf, OutputCapacityAtEverySize)
     }
 }
 
-TEST(GBPackBuf, NegativeInputSizeIsEmpty)
+TEST(GBPackBuf, NegativeSizes)
 {
     Bytes out(4, 0xEE);
-    EXPECT_EQ(GBPackBuf(nullptr, -5, out.data(), 4), 1);
+    EXPECT_EQ(GBPackBuf(nullptr, -5, out.data(), 4), 1) << "a negative input size packs nothing";
     EXPECT_EQ(out[0], 0x00);
+    const Bytes in = {1, 2, 3};
+    EXPECT_THROW(GBPackBuf(in.data(), 3, out.data(), -1), EGBPack);
+    EXPECT_THROW(GBUnpackBuf(out.data(), -1, out.data(), 4), EGBPack) << "a negative stream size is empty";
+    EXPECT_THROW(GBUnpackBuf(in.data(), 3, out.data(), -1), EGBPack) << "a negative OutSize has no room";
 }
 
 TEST(GBPackBound, IsReachedByIncompressibleInputAndNeverExceeded)
