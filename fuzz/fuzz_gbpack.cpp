@@ -4,6 +4,7 @@
 
 #include "../tests/pixlark/GBPackOracle.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
