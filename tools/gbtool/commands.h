@@ -6,5 +6,7 @@
 namespace gbtool {
 
 int RunShow(Args args);
+int RunPack(Args args);
+int RunUnpack(Args args);
 
 } // namespace gbtool
