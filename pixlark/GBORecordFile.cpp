@@ -3,6 +3,7 @@
 #include <corvane/mainlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace pixlark {
@@ -23,6 +24,12 @@ void Put32(uint8_t* p, int32_t value)
     const uint32_t v = static_cast<uint32_t>(value);
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+int32_t Get32(const uint8_t* p)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
 } // namespace
@@ -57,12 +64,7 @@ uint16_t TGBORecordFile::Field16(int32_t offset) const
     return static_cast<uint16_t>(FCur.Header[offset] | FCur.Header[offset + 1] << 8);
 }
 
-int32_t TGBORecordFile::CurSize() const
-{
-    const uint8_t* p = FCur.Header.data() + FFormat.SizeOffset;
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
+int32_t TGBORecordFile::CurSize() const { return Get32(FCur.Header.data() + FFormat.SizeOffset); }
 
 bool TGBORecordFile::IsCurrent(const TGBOKey& key) const
 {
@@ -80,10 +82,11 @@ void TGBORecordFile::RequireRecords()
 
 void TGBORecordFile::ProcessHeader()
 {
-    // A short read leaves the bytes it did not reach as they were.
+    // A short read leaves the bytes it did not reach as they were. The data starts after the
+    // full header even then, so a save into such a record never lands in its header.
     FCur.HeaderStart = FStream->GetPosition();
     FStream->Read(FCur.Header.data(), FFormat.HeaderSize);
-    FCur.DataStart = FStream->GetPosition();
+    FCur.DataStart = FCur.HeaderStart + FFormat.HeaderSize;
 }
 
 void TGBORecordFile::First()
@@ -150,6 +153,54 @@ void TGBORecordFile::SaveData(const void* buffer, int32_t count)
     FStream->Write(buffer, n);
 }
 
+TGBOKey TGBORecordFile::CurKey() const
+{
+    return {Field16(FFormat.IDOffset), Field16(FFormat.IDOffset + 2),
+            FFormat.HasThirdID ? Field16(FFormat.IDOffset + 4) : uint16_t{0}};
+}
+
+// One pass over the headers from the first record, as a walk sees them.
+TGBORecordFile::TScan TGBORecordFile::Scan(const TGBOKey& key, int64_t copiesAfter)
+{
+    TScan scan;
+    const int64_t fileSize = FStream->GetSize();
+    for (int64_t position = SignatureSize; position < fileSize;) {
+        TCursor record;
+        record.HeaderStart = position;
+        FStream->Seek(position, platform::soBeginning);
+        FStream->Read(record.Header.data(), FFormat.HeaderSize);
+        std::swap(record, FCur); // read the fields with the current record's accessors
+        const bool copy = IsCurrent(key);
+        const int32_t size = CurSize();
+        std::swap(record, FCur);
+        if (size < 0) {
+            scan.NegativeAt = position;
+            return scan;
+        }
+        if (copy && position > copiesAfter)
+            scan.Copies.push_back(position);
+        scan.LastStart = position;
+        position += FFormat.HeaderSize + int64_t{size};
+        scan.End = position;
+    }
+    return scan;
+}
+
+// Where a record can be appended so that a walk reaches it. A last record that runs past the
+// end of the file is an append that never completed (a crash in the middle of one): appending
+// after it would land inside its data, so it is cut off first. Copies beyond the cut go too.
+int64_t TGBORecordFile::PrepareAppend(TScan& scan)
+{
+    if (scan.NegativeAt >= 0)
+        FFormat.Raise("This GBO-file is damaged: the record at offset " + std::to_string(scan.NegativeAt) +
+                      " has a negative size");
+    if (scan.End <= FStream->GetSize())
+        return scan.End;
+    FStream->SetSize(scan.LastStart);
+    std::erase_if(scan.Copies, [&](int64_t at) { return at >= scan.LastStart; });
+    return scan.LastStart;
+}
+
 // Runs an append step; if it raises, the file is cut back to its former size and the former
 // current record restored, so a failed append leaves the file as it was.
 template <class Step>
@@ -164,16 +215,17 @@ void TGBORecordFile::AppendOrRollBack(Step step)
         try {
             FStream->SetSize(formerSize);
         } catch (const platform::EStreamError&) {
-            // The first failure is the one to report. A tail that could not be cut holds at
-            // most an incomplete copy after every intact record, so no record is lost.
+            // The first failure is the one to report. A tail that could not be cut is an
+            // incomplete last record, which the next append cuts off.
         }
         throw;
     }
 }
 
-// Appends header + data + zeros up to size at the end of the file; the new record becomes
-// current. dataCount <= size.
-void TGBORecordFile::WriteRecord(const TGBOKey& key, int32_t size, const uint8_t* data, int32_t dataCount)
+// Writes header + data + zeros up to size at `at`, the end of the records; the new record
+// becomes current. dataCount <= size.
+void TGBORecordFile::WriteRecord(int64_t at, const TGBOKey& key, int32_t size, const uint8_t* data,
+                                 int32_t dataCount)
 {
     TCursor next;
     next.Header = FFormat.NewHeader;
@@ -182,10 +234,11 @@ void TGBORecordFile::WriteRecord(const TGBOKey& key, int32_t size, const uint8_t
     if (FFormat.HasThirdID)
         Put16(next.Header.data() + FFormat.IDOffset + 4, key.ThirdID);
     Put32(next.Header.data() + FFormat.SizeOffset, size);
-    next.HeaderStart = FStream->Seek(0, platform::soEnd);
-    next.DataStart = next.HeaderStart + FFormat.HeaderSize;
+    next.HeaderStart = at;
+    next.DataStart = at + FFormat.HeaderSize;
     FCur = next;
 
+    FStream->Seek(at, platform::soBeginning);
     FStream->Write(FCur.Header.data(), FFormat.HeaderSize);
     FStream->Write(data, dataCount);
     const std::vector<uint8_t> zeros(static_cast<size_t>(std::min(size - dataCount, ZeroChunk)));
@@ -193,9 +246,13 @@ void TGBORecordFile::WriteRecord(const TGBOKey& key, int32_t size, const uint8_t
         FStream->Write(zeros.data(), std::min(left, ZeroChunk));
 }
 
-void TGBORecordFile::CreateNewObject(const TGBOKey& key, int32_t size)
+void TGBORecordFile::CreateNewObject(const TGBOKey& key, int32_t size) { Append(key, std::max(size, 0), nullptr, 0); }
+
+void TGBORecordFile::Append(const TGBOKey& key, int32_t size, const uint8_t* data, int32_t dataCount)
 {
-    AppendOrRollBack([&] { WriteRecord(key, std::max(size, 0), nullptr, 0); });
+    TScan scan = Scan(key, INT64_MAX);
+    const int64_t at = PrepareAppend(scan);
+    AppendOrRollBack([&] { WriteRecord(at, key, size, data, dataCount); });
 }
 
 void TGBORecordFile::MarkDeleted(int64_t headerStart)
@@ -206,10 +263,21 @@ void TGBORecordFile::MarkDeleted(int64_t headerStart)
     FStream->Write(id, 2);
 }
 
+// Marks the record at headerStart deleted together with every later live copy of its key.
+// Such copies exist only where a crash came between copying a growing record and marking
+// its old place; the old record shadows them, so they are marked first, last one first, and
+// an interruption anywhere still leaves the old record the one that is found.
+void TGBORecordFile::MarkDeletedWithCopies(int64_t headerStart, const std::vector<int64_t>& copies)
+{
+    for (auto it = copies.rbegin(); it != copies.rend(); ++it)
+        MarkDeleted(*it);
+    MarkDeleted(headerStart);
+}
+
 void TGBORecordFile::DeleteObject()
 {
     RequireRecords();
-    MarkDeleted(FCur.HeaderStart);
+    MarkDeletedWithCopies(FCur.HeaderStart, Scan(CurKey(), FCur.HeaderStart).Copies);
     Put16(FCur.Header.data() + FFormat.IDOffset, FFormat.DeletedID);
 }
 
@@ -223,16 +291,24 @@ void TGBORecordFile::AssureSpace(int32_t size)
     RequireRecords();
     if (size <= CurSize())
         return;
-    // Copy first, mark second: until the old record is marked, it is the first match of its
-    // key, so a failure or a crash at any point leaves it found with its data.
     std::vector<uint8_t> old(static_cast<size_t>(AvailableData()));
     LoadData(old.data(), static_cast<int32_t>(old.size()));
+    Grow(size, old.data(), static_cast<int32_t>(old.size()));
+}
+
+// Moves the current record to the end with room for size bytes, data first, then zeros.
+// Copy first, mark second: until the old record is marked, it is the first match of its key,
+// so a failure or a crash at any point leaves it found with its data.
+void TGBORecordFile::Grow(int32_t size, const uint8_t* data, int32_t dataCount)
+{
     const TCursor oldRecord = FCur;
-    const TGBOKey key{Field16(FFormat.IDOffset), Field16(FFormat.IDOffset + 2),
-                      FFormat.HasThirdID ? Field16(FFormat.IDOffset + 4) : uint16_t{0}};
+    const TGBOKey key = CurKey();
+    TScan scan = Scan(key, oldRecord.HeaderStart);
+    const int64_t at = PrepareAppend(scan);
     AppendOrRollBack([&] {
-        WriteRecord(key, size, old.data(), static_cast<int32_t>(old.size()));
-        MarkDeleted(oldRecord.HeaderStart);
+        WriteRecord(at, key, size, data, dataCount);
+        if (at > oldRecord.HeaderStart) // else the old record was the incomplete last one, cut off
+            MarkDeletedWithCopies(oldRecord.HeaderStart, scan.Copies);
     });
 }
 
@@ -261,13 +337,18 @@ bool TGBORecordFile::LoadFrom(const TGBOKey& key, int32_t size, void* buffer)
     return found;
 }
 
+// The record's new data goes out with the append whenever there is one, so a failed save
+// never leaves a new or moved record without its data. The bytes are those of the plain
+// steps: append (or grow), then write.
 void TGBORecordFile::SaveTo(const TGBOKey& key, int32_t size, const void* buffer)
 {
-    if (Locate(key))
-        AssureSpace(size);
+    const auto* data = static_cast<const uint8_t*>(buffer);
+    if (!Locate(key))
+        Append(key, std::max(size, 0), data, std::max(size, 0));
+    else if (size > CurSize())
+        Grow(size, data, size);
     else
-        CreateNewObject(key, size);
-    SaveData(buffer, size);
+        SaveData(buffer, size);
 }
 
 } // namespace pixlark

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace pixlark {
 
@@ -21,7 +23,7 @@ struct TGBOFormat {
     int32_t SizeOffset;  // signed 32-bit data size
     uint16_t DeletedID;  // the ID that marks a record deleted
     std::array<uint8_t, 20> NewHeader; // how every header this class writes starts (marker)
-    [[noreturn]] void (*Raise)(const char* message); // raises the version's own EGBOError
+    [[noreturn]] void (*Raise)(const std::string& message); // raises the version's EGBOError
 };
 
 // A record's identifiers. Version 0 has no third ID; there it is always 0 and never compared.
@@ -37,8 +39,8 @@ struct TGBOKey {
 // Damaged files are outside input and are handled as follows: a record whose data size is
 // negative or whose data runs to or past the end of the file is the last one, so every walk,
 // search and save ends; a header cut short by the end of the file keeps the previous values
-// for its missing bytes; nothing is read outside the file, and no caller buffer is read or
-// written beyond the count the caller gave.
+// for its missing bytes (its data starts after the full header length); nothing is read
+// outside the file, and no caller buffer is read or written beyond the count the caller gave.
 class TGBORecordFile {
 public:
     // Takes the open stream. With created, writes the signature; else checks it (raising the
@@ -70,9 +72,13 @@ public:
 
     // Appends a record of size zero bytes (a negative size counts as 0); it becomes current.
     // If the file cannot take all of it, the file is cut back and the current record kept.
+    // A last record that runs past the end of the file (an append cut short by a crash) is cut
+    // off first, so the new record is where a walk finds it; after a record with a negative
+    // size no walk could, so that raises "This GBO-file is damaged: ..." naming its offset.
     void CreateNewObject(const TGBOKey& key, int32_t size);
     // Marks the current record deleted in the file and in the current header, so a search for
-    // its identifiers never takes it for a live record. Its space stays.
+    // its identifiers never takes it for a live record; later records with the same
+    // identifiers, which it shadowed, are marked too. The space stays.
     void DeleteObject();
     // Gives the current record room for size data bytes. Records never shrink; a record that
     // must grow is copied to the end of the file (old data, then zeros) before the old one is
@@ -102,14 +108,28 @@ private:
         int64_t DataStart = 4;
     };
 
+    // What a pass over all headers finds (see Scan).
+    struct TScan {
+        int64_t End = 4;         // where the last reachable record ends (may pass the file's end)
+        int64_t LastStart = -1;  // header offset of that record
+        int64_t NegativeAt = -1; // header offset of a record with a negative size, which ends the walk
+        std::vector<int64_t> Copies; // header offsets of live records with the key, after a given offset
+    };
+
     uint16_t Field16(int32_t offset) const;
     int32_t CurSize() const;
+    TGBOKey CurKey() const;
     bool IsCurrent(const TGBOKey& key) const;
     void RequireRecords();
     void CheckSignature();
     int64_t AvailableData(); // bytes of the current record's data present in the file
-    void WriteRecord(const TGBOKey& key, int32_t size, const uint8_t* data, int32_t dataCount);
+    TScan Scan(const TGBOKey& key, int64_t copiesAfter);
+    int64_t PrepareAppend(TScan& scan);
+    void Append(const TGBOKey& key, int32_t size, const uint8_t* data, int32_t dataCount);
+    void Grow(int32_t size, const uint8_t* data, int32_t dataCount);
+    void WriteRecord(int64_t at, const TGBOKey& key, int32_t size, const uint8_t* data, int32_t dataCount);
     void MarkDeleted(int64_t headerStart);
+    void MarkDeletedWithCopies(int64_t headerStart, const std::vector<int64_t>& copies);
     template <class Step>
     void AppendOrRollBack(Step step);
 

@@ -4,7 +4,7 @@ namespace pixlark::ProGboFile {
 
 namespace {
 
-[[noreturn]] void Raise(const char* message) { throw EGBOError(message); }
+[[noreturn]] void Raise(const std::string& message) { throw EGBOError(message); }
 
 constexpr TGBOFormat Version1{'1', 20, 6, true, 16, DeletedID,
                               {'Z', 'K', 'W', 'R', 'T', 'L'}, Raise};

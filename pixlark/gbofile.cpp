@@ -9,7 +9,7 @@ namespace {
 
 constexpr int OpenAttempts = 100;
 
-[[noreturn]] void Raise(const char* message) { throw EGBOError(message); }
+[[noreturn]] void Raise(const std::string& message) { throw EGBOError(message); }
 
 constexpr TGBOFormat Version0{'0', 8, 0, false, 4, DeletedID, {}, Raise};
 
