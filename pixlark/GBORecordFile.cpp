@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <vector>
 
 namespace pixlark {
@@ -53,10 +54,10 @@ void TGBORecordFile::CheckSignature()
     uint8_t signature[4] = {};
     FStream->Read(signature, 3);
     if (signature[0] != 'G' || signature[1] != 'B' || signature[2] != 'O')
-        FFormat.Raise("This is not a GBO-file");
+        Fail("This is not a GBO-file");
     FStream->Read(signature + 3, 1);
     if (signature[3] != static_cast<uint8_t>(FFormat.VersionDigit))
-        FFormat.Raise("This GBO-file version is not supported");
+        Fail("This GBO-file version is not supported");
 }
 
 uint16_t TGBORecordFile::Field16(int32_t offset) const
@@ -74,10 +75,16 @@ bool TGBORecordFile::IsCurrent(const TGBOKey& key) const
 
 bool TGBORecordFile::FileIsEmpty() { return FStream->GetSize() == SignatureSize; }
 
+void TGBORecordFile::Fail(const std::string& message) const
+{
+    FFormat.Raise(message);
+    std::terminate(); // not reached: Raise throws
+}
+
 void TGBORecordFile::RequireRecords()
 {
     if (FileIsEmpty())
-        FFormat.Raise("End of file reached");
+        Fail("End of file reached");
 }
 
 void TGBORecordFile::ProcessHeader()
@@ -192,7 +199,7 @@ TGBORecordFile::TScan TGBORecordFile::Scan(const TGBOKey& key, int64_t copiesAft
 int64_t TGBORecordFile::PrepareAppend(TScan& scan)
 {
     if (scan.NegativeAt >= 0)
-        FFormat.Raise("This GBO-file is damaged: the record at offset " + std::to_string(scan.NegativeAt) +
+        Fail("This GBO-file is damaged: the record at offset " + std::to_string(scan.NegativeAt) +
                       " has a negative size");
     if (scan.End <= FStream->GetSize())
         return scan.End;

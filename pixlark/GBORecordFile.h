@@ -23,7 +23,7 @@ struct TGBOFormat {
     int32_t SizeOffset;  // signed 32-bit data size
     uint16_t DeletedID;  // the ID that marks a record deleted
     std::array<uint8_t, 20> NewHeader; // how every header this class writes starts (marker)
-    [[noreturn]] void (*Raise)(const std::string& message); // raises the version's EGBOError
+    void (*Raise)(const std::string& message); // throws the version's EGBOError; never returns
 };
 
 // A record's identifiers. Version 0 has no third ID; there it is always 0 and never compared.
@@ -95,7 +95,7 @@ public:
     // over the start of its data (a larger record keeps its size and the bytes beyond size).
     void SaveTo(const TGBOKey& key, int32_t size, const void* buffer);
 
-    uint16_t GetCurThirdID(); // 0 for version 0; raises like GetCurID
+    uint16_t GetCurThirdID(); // version 1 only (0 in version 0); raises like GetCurID
     // File offset of the current record's first data byte (4 on an empty file).
     int64_t GetDataStart() const { return FCur.DataStart; }
     // File offset of the current record's header.
@@ -120,6 +120,7 @@ private:
     int32_t CurSize() const;
     TGBOKey CurKey() const;
     bool IsCurrent(const TGBOKey& key) const;
+    [[noreturn]] void Fail(const std::string& message) const;
     void RequireRecords();
     void CheckSignature();
     int64_t AvailableData(); // bytes of the current record's data present in the file

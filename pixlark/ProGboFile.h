@@ -1,7 +1,6 @@
 // GBO object files, version 1 ("GBO1"): records named by an ID, an object ID and a third ID,
 // each a 20-byte header (marker "ZKWRTL", ID, object ID, third ID, reserved 0, signed data
-// size; little-endian) and its data. ID 65535 marks a deleted record. The record operations
-// are TGBORecordFile's.
+// size; little-endian) and its data. ID 65535 marks a deleted record.
 #pragma once
 
 #include <pixlark/GBORecordFile.h>
@@ -19,28 +18,14 @@ public:
 
 constexpr uint16_t DeletedID = 65535;
 
-class TProGBOFile : private TGBORecordFile {
+// The walk and the record operations are TGBORecordFile's; the ones below name records by
+// this version's identifiers (and hide the base class's forms that take a TGBOKey).
+class TProGBOFile : public TGBORecordFile {
 public:
     // With createNew, creates the file (emptying an existing one) as the 4 bytes "GBO1".
     // Otherwise opens it for reading and writing, exclusively, in one attempt: a busy or
     // missing file raises platform::EFOpenError at once.
     TProGBOFile(const std::string& fileName, bool createNew);
-
-    using TGBORecordFile::AssureSpace;
-    using TGBORecordFile::DeleteObject;
-    using TGBORecordFile::Eof;
-    using TGBORecordFile::FileIsEmpty;
-    using TGBORecordFile::First;
-    using TGBORecordFile::GetCurID;
-    using TGBORecordFile::GetCurObjectID;
-    using TGBORecordFile::GetCurSize;
-    using TGBORecordFile::GetCurThirdID;
-    using TGBORecordFile::GetDataStart;
-    using TGBORecordFile::GetHeaderStart;
-    using TGBORecordFile::LoadData;
-    using TGBORecordFile::Next;
-    using TGBORecordFile::ProcessHeader;
-    using TGBORecordFile::SaveData;
 
     void CreateNewObject(uint16_t id, uint16_t objectId, uint16_t thirdId, int32_t size)
     {

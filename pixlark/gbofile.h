@@ -1,6 +1,6 @@
 // GBO object files, version 0 ("GBO0"): a host's documents and settings as records named by
 // an ID and an object ID, each an 8-byte header (ID, object ID, signed data size; little-endian)
-// and its data. ID 255 marks a deleted record. The record operations are TGBORecordFile's.
+// and its data. ID 255 marks a deleted record.
 #pragma once
 
 #include <pixlark/GBORecordFile.h>
@@ -19,27 +19,14 @@ public:
 
 constexpr uint16_t DeletedID = 255;
 
-class TGBOFile : private TGBORecordFile {
+// The walk and the record operations are TGBORecordFile's; the ones below name records by
+// this version's identifiers (and hide the base class's forms that take a TGBOKey).
+class TGBOFile : public TGBORecordFile {
 public:
     // With createNew, creates the file (emptying an existing one) as the 4 bytes "GBO0".
     // Otherwise opens it for reading and writing, exclusively; a busy file is tried up to 100
     // times over about 1.5 s before platform::EFOpenError passes to the caller.
     TGBOFile(const std::string& fileName, bool createNew);
-
-    using TGBORecordFile::AssureSpace;
-    using TGBORecordFile::DeleteObject;
-    using TGBORecordFile::Eof;
-    using TGBORecordFile::FileIsEmpty;
-    using TGBORecordFile::First;
-    using TGBORecordFile::GetCurID;
-    using TGBORecordFile::GetCurObjectID;
-    using TGBORecordFile::GetCurSize;
-    using TGBORecordFile::GetDataStart;
-    using TGBORecordFile::GetHeaderStart;
-    using TGBORecordFile::LoadData;
-    using TGBORecordFile::Next;
-    using TGBORecordFile::ProcessHeader;
-    using TGBORecordFile::SaveData;
 
     void CreateNewObject(uint16_t id, uint16_t objectId, int32_t size)
     {

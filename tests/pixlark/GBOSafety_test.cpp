@@ -29,22 +29,28 @@ void Put(Bytes& b, uint32_t v, int bytes)
         b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-struct Version0 {
+// The calls the tests make, through the record operations both versions share; each
+// version's own forms of them are tested beside its format.
+struct Calls {
+    static pixlark::TGBOKey Of(Key k) { return {k.ID, k.ObjectID, k.ThirdID}; }
+    static bool Locate(pixlark::TGBORecordFile& f, Key k) { return f.Locate(Of(k)); }
+    static bool LoadFrom(pixlark::TGBORecordFile& f, Key k, Bytes& buf)
+    {
+        return f.LoadFrom(Of(k), static_cast<int32_t>(buf.size()), buf.data());
+    }
+    static void SaveTo(pixlark::TGBORecordFile& f, Key k, const Bytes& data)
+    {
+        f.SaveTo(Of(k), static_cast<int32_t>(data.size()), data.data());
+    }
+};
+
+struct Version0 : Calls {
     using File = pixlark::gbofile::TGBOFile;
     using Error = pixlark::gbofile::EGBOError;
     static constexpr char Digit = '0', OtherDigit = '1';
     static constexpr int HeaderSize = 8;
     static inline const Key Keys[] = {{1, 1, 0}, {1, 2, 0}, {2, 1, 0}, {3, 7, 0}, {4, 4, 0}, {5, 5, 0}};
 
-    static bool Locate(File& f, Key k) { return f.Locate(k.ID, k.ObjectID); }
-    static bool LoadFrom(File& f, Key k, Bytes& buf)
-    {
-        return f.LoadFrom(k.ID, k.ObjectID, static_cast<int32_t>(buf.size()), buf.data());
-    }
-    static void SaveTo(File& f, Key k, const Bytes& data)
-    {
-        f.SaveTo(k.ID, k.ObjectID, static_cast<int32_t>(data.size()), data.data());
-    }
     static Bytes Header(Key k, int32_t size)
     {
         Bytes h;
@@ -55,22 +61,13 @@ struct Version0 {
     }
 };
 
-struct Version1 {
+struct Version1 : Calls {
     using File = pixlark::ProGboFile::TProGBOFile;
     using Error = pixlark::ProGboFile::EGBOError;
     static constexpr char Digit = '1', OtherDigit = '0';
     static constexpr int HeaderSize = 20;
     static inline const Key Keys[] = {{1, 1, 0}, {1, 1, 1}, {1, 2, 0}, {2, 1, 5}, {3, 7, 1}, {3, 7, 2}};
 
-    static bool Locate(File& f, Key k) { return f.Locate(k.ID, k.ObjectID, k.ThirdID); }
-    static bool LoadFrom(File& f, Key k, Bytes& buf)
-    {
-        return f.LoadFrom(k.ID, k.ObjectID, k.ThirdID, static_cast<int32_t>(buf.size()), buf.data());
-    }
-    static void SaveTo(File& f, Key k, const Bytes& data)
-    {
-        f.SaveTo(k.ID, k.ObjectID, k.ThirdID, static_cast<int32_t>(data.size()), data.data());
-    }
     static Bytes Header(Key k, int32_t size)
     {
         Bytes h = Text("ZKWRTL");
@@ -232,12 +229,6 @@ TYPED_TEST(GBOSafety, DamagedFilesAreWalkedReadAndExtendedSafely)
     const Bytes dataA{1, 2, 3};
     const Bytes sig = Text(std::string("GBO") + V::Digit);
     const Bytes recordA = [&] { Bytes r = V::Header(a, 3); r.insert(r.end(), dataA.begin(), dataA.end()); return r; }();
-    auto join = [](std::initializer_list<Bytes> parts) {
-        Bytes all;
-        for (const Bytes& p : parts)
-            all.insert(all.end(), p.begin(), p.end());
-        return all;
-    };
     Bytes shortHeader = V::Header(b, 5);
     shortHeader.resize(V::HeaderSize - 3);
     struct Case {
@@ -247,15 +238,15 @@ TYPED_TEST(GBOSafety, DamagedFilesAreWalkedReadAndExtendedSafely)
         std::optional<Bytes> b; // what LoadFrom(b, 8) gives, if found
         bool extensible;        // whether a new record can be appended
     } cases[] = {
-        {"negative size first", join({V::Header(a, -1), dataA, V::Header(b, 2), {9, 9}}), 1, std::nullopt, false},
-        {"negative size last", join({recordA, V::Header(b, -100)}), 2, Bytes(8, 0), false},
-        {"data cut short", join({recordA, V::Header(b, 100), {7, 7}}), 2, Bytes{7, 7, 0, 0, 0, 0, 0, 0}, true},
-        {"huge size", join({recordA, V::Header(b, 0x7FFFFFFF), {6}}), 2, Bytes{6, 0, 0, 0, 0, 0, 0, 0}, true},
-        {"header cut short", join({recordA, shortHeader}), 2, Bytes(8, 0), true},
+        {"negative size first", Join({V::Header(a, -1), dataA, V::Header(b, 2), {9, 9}}), 1, std::nullopt, false},
+        {"negative size last", Join({recordA, V::Header(b, -100)}), 2, Bytes(8, 0), false},
+        {"data cut short", Join({recordA, V::Header(b, 100), {7, 7}}), 2, Bytes{7, 7, 0, 0, 0, 0, 0, 0}, true},
+        {"huge size", Join({recordA, V::Header(b, 0x7FFFFFFF), {6}}), 2, Bytes{6, 0, 0, 0, 0, 0, 0, 0}, true},
+        {"header cut short", Join({recordA, shortHeader}), 2, Bytes(8, 0), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(this->Name(), join({sig, c.file}));
+        WriteBytes(this->Name(), Join({sig, c.file}));
         {
             typename V::File f(this->Name(), false);
             int records = 1;

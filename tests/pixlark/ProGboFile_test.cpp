@@ -25,14 +25,6 @@ Bytes Header(uint16_t id, uint16_t objectId, uint16_t thirdId, int32_t size)
     return h;
 }
 
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 TEST_F(ProGBOFile, NewFileIsTheSignatureAlone)
 {
     TProGBOFile f(Name(), true);
@@ -54,10 +46,10 @@ TEST_F(ProGBOFile, TheThirdIDNamesARecordOfItsOwn)
     {
         TProGBOFile f(Name(), true);
         f.SaveTo(1, 2, 3, 10, a.data());
-        EXPECT_EQ(ReadBytes(Name()), Cat({Text("GBO1"), Header(1, 2, 3, 10), a}));
+        EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO1"), Header(1, 2, 3, 10), a}));
         EXPECT_EQ(ReadBytes(Name()).size(), 34u);
         f.SaveTo(1, 2, 4, 10, b.data());
-        EXPECT_EQ(ReadBytes(Name()), Cat({Text("GBO1"), Header(1, 2, 3, 10), a, Header(1, 2, 4, 10), b}));
+        EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO1"), Header(1, 2, 3, 10), a, Header(1, 2, 4, 10), b}));
     }
     TProGBOFile f(Name(), false);
     EXPECT_EQ(f.GetDataStart(), 24) << "opening reads the first header";
@@ -70,7 +62,7 @@ TEST_F(ProGBOFile, TheThirdIDNamesARecordOfItsOwn)
     EXPECT_FALSE(f.Locate(1, 2, 5));
 
     f.SaveTo(1, 2, 3, 12, grown.data());
-    EXPECT_EQ(ReadBytes(Name()), Cat({Text("GBO1"), Header(0xFFFF, 2, 3, 10), a, Header(1, 2, 4, 10), b,
+    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO1"), Header(0xFFFF, 2, 3, 10), a, Header(1, 2, 4, 10), b,
                                       Header(1, 2, 3, 12), grown}));
 }
 
@@ -79,14 +71,14 @@ TEST_F(ProGBOFile, AForeignMarkerIsAcceptedAndDeletionKeepsTheRestOfTheHeader)
     Bytes header = Header(1, 2, 3, 2);
     std::copy_n("QQQQQQ", 6, header.begin());
     header[12] = 0x77; // reserved word, kept as it is
-    WriteBytes(Name(), Cat({Text("GBO1"), header, {5, 6}}));
+    WriteBytes(Name(), Join({Text("GBO1"), header, {5, 6}}));
     TProGBOFile f(Name(), false);
     ASSERT_TRUE(f.Locate(1, 2, 3));
     f.DeleteObject();
     EXPECT_EQ(f.GetCurID(), DeletedID);
     EXPECT_FALSE(f.Locate(1, 2, 3));
     header[6] = header[7] = 0xFF;
-    EXPECT_EQ(ReadBytes(Name()), Cat({Text("GBO1"), header, {5, 6}}));
+    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO1"), header, {5, 6}}));
 }
 
 } // namespace

@@ -22,14 +22,6 @@ Bytes Counting(int n, uint8_t from)
     return b;
 }
 
-Bytes Cat(std::initializer_list<Bytes> parts)
-{
-    Bytes all;
-    for (const Bytes& p : parts)
-        all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
-
 template <class F>
 std::string ErrorOf(F&& f)
 {
@@ -77,18 +69,18 @@ TEST_F(GBOFile, SaveToWritesExactBytesOverwritesInPlaceAndGrowsAtTheEnd)
     TGBOFile f(Name(), true);
 
     f.SaveTo(1, 2, 10, ten.data());
-    EXPECT_EQ(ReadBytes(Name()), Cat({Text("GBO0"), header10, ten}));
+    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO0"), header10, ten}));
 
     f.SaveTo(1, 2, 4, four.data());
     Bytes overwritten = ten;
     std::copy(four.begin(), four.end(), overwritten.begin());
-    EXPECT_EQ(ReadBytes(Name()), Cat({Text("GBO0"), header10, overwritten}));
+    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO0"), header10, overwritten}));
     EXPECT_EQ(f.GetCurSize(), 10);
 
     f.SaveTo(1, 2, 16, sixteen.data());
     const Bytes deleted10{0xFF, 0x00, 0x02, 0x00, 0x0A, 0x00, 0x00, 0x00};
     const Bytes header16{0x01, 0x00, 0x02, 0x00, 0x10, 0x00, 0x00, 0x00};
-    EXPECT_EQ(ReadBytes(Name()), Cat({Text("GBO0"), deleted10, overwritten, header16, sixteen}));
+    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO0"), deleted10, overwritten, header16, sixteen}));
     EXPECT_EQ(ReadBytes(Name()).size(), 46u);
     EXPECT_EQ(f.GetDataStart(), 30);
 }
@@ -101,7 +93,7 @@ TEST_F(GBOFile, AssureSpaceCopiesOldDataFollowedByZerosAndNeverShrinks)
     f.AssureSpace(2);
     EXPECT_EQ(ReadBytes(Name()).size(), 4u + 8 + 3);
     f.AssureSpace(5);
-    EXPECT_EQ(ReadBytes(Name()), Cat({Text("GBO0"), {0xFF, 0, 8, 0, 3, 0, 0, 0}, three, {7, 0, 8, 0, 5, 0, 0, 0},
+    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO0"), {0xFF, 0, 8, 0, 3, 0, 0, 0}, three, {7, 0, 8, 0, 5, 0, 0, 0},
                                       three, {0, 0}}));
     EXPECT_EQ(f.GetCurID(), 7);
     EXPECT_EQ(f.GetCurSize(), 5);
@@ -117,10 +109,10 @@ TEST_F(GBOFile, LoadFromZeroFillsWhatTheRecordDoesNotCover)
     TGBOFile f(Name(), false);
     Bytes buf(10, 0xAA);
     EXPECT_TRUE(f.LoadFrom(1, 2, 10, buf.data()));
-    EXPECT_EQ(buf, Cat({data, {0, 0, 0, 0}}));
+    EXPECT_EQ(buf, Join({data, {0, 0, 0, 0}}));
     buf.assign(10, 0xAA);
     EXPECT_TRUE(f.LoadFrom(1, 2, 3, buf.data()));
-    EXPECT_EQ(buf, Cat({Counting(3, 0x31), Bytes(7, 0xAA)})) << "nothing beyond the caller's count";
+    EXPECT_EQ(buf, Join({Counting(3, 0x31), Bytes(7, 0xAA)})) << "nothing beyond the caller's count";
     buf.assign(10, 0xAA);
     EXPECT_FALSE(f.LoadFrom(2, 1, 10, buf.data()));
     EXPECT_EQ(buf, Bytes(10, 0));
@@ -195,7 +187,7 @@ TEST_F(GBOFile, ADeletedRecordIsNeverTakenForALiveOne)
     Bytes buf(4);
     EXPECT_FALSE(f.LoadFrom(1, 2, 4, buf.data()));
     f.SaveTo(1, 2, 4, second.data());
-    EXPECT_EQ(ReadBytes(Name()), Cat({Text("GBO0"), {0xFF, 0, 2, 0, 4, 0, 0, 0}, first, {1, 0, 2, 0, 4, 0, 0, 0},
+    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO0"), {0xFF, 0, 2, 0, 4, 0, 0, 0}, first, {1, 0, 2, 0, 4, 0, 0, 0},
                                       second}));
 }
 
@@ -205,7 +197,7 @@ TEST_F(GBOFile, CreateNewObjectReservesZerosAndTakesANegativeSizeAsZero)
     f.CreateNewObject(9, 9, 3);
     f.CreateNewObject(5, 6, -7);
     EXPECT_EQ(f.GetCurSize(), 0);
-    EXPECT_EQ(ReadBytes(Name()), Cat({Text("GBO0"), {9, 0, 9, 0, 3, 0, 0, 0}, {0, 0, 0}, {5, 0, 6, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO0"), {9, 0, 9, 0, 3, 0, 0, 0}, {0, 0, 0}, {5, 0, 6, 0, 0, 0, 0, 0}}));
 }
 
 } // namespace

@@ -33,6 +33,14 @@ inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
 
 inline Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
+inline Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
 // A fixture with an empty scratch folder, removed after the test.
 class ScratchTest : public ::testing::Test {
 protected:

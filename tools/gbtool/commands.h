@@ -6,5 +6,7 @@
 namespace gbtool {
 
 int RunShow(Args args);
+int RunGboList(Args args);
+int RunGboCat(Args args);
 
 } // namespace gbtool
