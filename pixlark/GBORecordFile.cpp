@@ -27,6 +27,8 @@ void Put32(uint8_t* p, int32_t value)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
+uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
 int32_t Get32(const uint8_t* p)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -60,17 +62,18 @@ void TGBORecordFile::CheckSignature()
         Fail("This GBO-file version is not supported");
 }
 
-uint16_t TGBORecordFile::Field16(int32_t offset) const
+TGBOKey TGBORecordFile::KeyOf(const THeader& header) const
 {
-    return static_cast<uint16_t>(FCur.Header[offset] | FCur.Header[offset + 1] << 8);
+    const uint8_t* ids = header.data() + FFormat.IDOffset;
+    return {Get16(ids), Get16(ids + 2), FFormat.HasThirdID ? Get16(ids + 4) : uint16_t{0}};
 }
 
-int32_t TGBORecordFile::CurSize() const { return Get32(FCur.Header.data() + FFormat.SizeOffset); }
+int32_t TGBORecordFile::SizeOf(const THeader& header) const { return Get32(header.data() + FFormat.SizeOffset); }
 
-bool TGBORecordFile::IsCurrent(const TGBOKey& key) const
+bool TGBORecordFile::Matches(const THeader& header, const TGBOKey& key) const
 {
-    return Field16(FFormat.IDOffset) == key.ID && Field16(FFormat.IDOffset + 2) == key.ObjectID &&
-           (!FFormat.HasThirdID || Field16(FFormat.IDOffset + 4) == key.ThirdID);
+    const TGBOKey k = KeyOf(header);
+    return k.ID == key.ID && k.ObjectID == key.ObjectID && (!FFormat.HasThirdID || k.ThirdID == key.ThirdID);
 }
 
 bool TGBORecordFile::FileIsEmpty() { return FStream->GetSize() == SignatureSize; }
@@ -120,19 +123,19 @@ void TGBORecordFile::Next()
 uint16_t TGBORecordFile::GetCurID()
 {
     RequireRecords();
-    return Field16(FFormat.IDOffset);
+    return CurKey().ID;
 }
 
 uint16_t TGBORecordFile::GetCurObjectID()
 {
     RequireRecords();
-    return Field16(FFormat.IDOffset + 2);
+    return CurKey().ObjectID;
 }
 
 uint16_t TGBORecordFile::GetCurThirdID()
 {
     RequireRecords();
-    return FFormat.HasThirdID ? Field16(FFormat.IDOffset + 4) : 0;
+    return CurKey().ThirdID;
 }
 
 int32_t TGBORecordFile::GetCurSize()
@@ -160,31 +163,21 @@ void TGBORecordFile::SaveData(const void* buffer, int32_t count)
     FStream->Write(buffer, n);
 }
 
-TGBOKey TGBORecordFile::CurKey() const
-{
-    return {Field16(FFormat.IDOffset), Field16(FFormat.IDOffset + 2),
-            FFormat.HasThirdID ? Field16(FFormat.IDOffset + 4) : uint16_t{0}};
-}
-
 // One pass over the headers from the first record, as a walk sees them.
 TGBORecordFile::TScan TGBORecordFile::Scan(const TGBOKey& key, int64_t copiesAfter)
 {
     TScan scan;
     const int64_t fileSize = FStream->GetSize();
     for (int64_t position = SignatureSize; position < fileSize;) {
-        TCursor record;
-        record.HeaderStart = position;
+        THeader header{};
         FStream->Seek(position, platform::soBeginning);
-        FStream->Read(record.Header.data(), FFormat.HeaderSize);
-        std::swap(record, FCur); // read the fields with the current record's accessors
-        const bool copy = IsCurrent(key);
-        const int32_t size = CurSize();
-        std::swap(record, FCur);
+        FStream->Read(header.data(), FFormat.HeaderSize);
+        const int32_t size = SizeOf(header);
         if (size < 0) {
             scan.NegativeAt = position;
             return scan;
         }
-        if (copy && position > copiesAfter)
+        if (position > copiesAfter && Matches(header, key))
             scan.Copies.push_back(position);
         scan.LastStart = position;
         position += FFormat.HeaderSize + int64_t{size};

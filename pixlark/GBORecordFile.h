@@ -102,8 +102,10 @@ public:
     int64_t GetHeaderStart() const { return FCur.HeaderStart; }
 
 private:
+    using THeader = std::array<uint8_t, 20>; // a record header; HeaderSize bytes of it used
+
     struct TCursor {
-        std::array<uint8_t, 20> Header{}; // current header bytes, HeaderSize of them used
+        THeader Header{}; // the current header as last read or written
         int64_t HeaderStart = 4;
         int64_t DataStart = 4;
     };
@@ -116,10 +118,12 @@ private:
         std::vector<int64_t> Copies; // header offsets of live records with the key, after a given offset
     };
 
-    uint16_t Field16(int32_t offset) const;
-    int32_t CurSize() const;
-    TGBOKey CurKey() const;
-    bool IsCurrent(const TGBOKey& key) const;
+    TGBOKey KeyOf(const THeader& header) const;
+    int32_t SizeOf(const THeader& header) const;
+    bool Matches(const THeader& header, const TGBOKey& key) const;
+    TGBOKey CurKey() const { return KeyOf(FCur.Header); }
+    int32_t CurSize() const { return SizeOf(FCur.Header); }
+    bool IsCurrent(const TGBOKey& key) const { return Matches(FCur.Header, key); }
     [[noreturn]] void Fail(const std::string& message) const;
     void RequireRecords();
     void CheckSignature();
