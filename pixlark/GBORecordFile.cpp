@@ -316,6 +316,9 @@ bool TGBORecordFile::Locate(const TGBOKey& key)
 {
     if (FileIsEmpty())
         return false;
+    // FIXME: a crash between copying a growing record and marking its old place leaves a
+    // later, stale copy with the same key. Searches from the start never reach it, but this
+    // shortcut takes it when a walk has left it current; telling it apart needs a scan.
     if (IsCurrent(key))
         return true;
     First();

@@ -191,6 +191,24 @@ TEST_F(GBOFile, ADeletedRecordIsNeverTakenForALiveOne)
                                       second}));
 }
 
+// A later record with the same identifiers is shadowed by the first; deleting the first must
+// not bring the stale one back (a crash while a record grows leaves such a copy).
+TEST_F(GBOFile, DeletingARecordAlsoRetiresTheCopiesItShadowed)
+{
+    TGBOFile f(Name(), true);
+    f.CreateNewObject(1, 1, 1);
+    f.CreateNewObject(2, 2, 1);
+    f.CreateNewObject(1, 1, 1);
+    f.First();
+    ASSERT_TRUE(f.Locate(1, 1));
+    EXPECT_EQ(f.GetDataStart(), 12);
+    f.DeleteObject();
+    EXPECT_FALSE(f.Locate(1, 1));
+    EXPECT_TRUE(f.Locate(2, 2));
+    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO0"), {0xFF, 0, 1, 0, 1, 0, 0, 0, 0}, {2, 0, 2, 0, 1, 0, 0, 0, 0},
+                                       {0xFF, 0, 1, 0, 1, 0, 0, 0, 0}}));
+}
+
 TEST_F(GBOFile, CreateNewObjectReservesZerosAndTakesANegativeSizeAsZero)
 {
     TGBOFile f(Name(), true);
