@@ -47,8 +47,10 @@ TGBORecordFile::TGBORecordFile(std::unique_ptr<platform::TFileStream> stream, bo
         return;
     }
     CheckSignature();
-    if (FStream->GetPosition() < FStream->GetSize())
+    if (FStream->GetPosition() < FStream->GetSize()) {
         ProcessHeader();
+        FCur.FirstOfKey = true;
+    }
 }
 
 void TGBORecordFile::CheckSignature()
@@ -97,12 +99,14 @@ void TGBORecordFile::ProcessHeader()
     FCur.HeaderStart = FStream->GetPosition();
     FStream->Read(FCur.Header.data(), FFormat.HeaderSize);
     FCur.DataStart = FCur.HeaderStart + FFormat.HeaderSize;
+    FCur.FirstOfKey = false;
 }
 
 void TGBORecordFile::First()
 {
     FStream->Seek(SignatureSize, platform::soBeginning);
     ProcessHeader();
+    FCur.FirstOfKey = true;
 }
 
 bool TGBORecordFile::Eof()
@@ -279,6 +283,7 @@ void TGBORecordFile::DeleteObject()
     RequireRecords();
     MarkDeletedWithCopies(FCur.HeaderStart, Scan(CurKey(), FCur.HeaderStart).Copies);
     Put16(FCur.Header.data() + FFormat.IDOffset, FFormat.DeletedID);
+    FCur.FirstOfKey = false;
 }
 
 int64_t TGBORecordFile::AvailableData()
@@ -310,21 +315,24 @@ void TGBORecordFile::Grow(int32_t size, const uint8_t* data, int32_t dataCount)
         if (at > oldRecord.HeaderStart) // else the old record was the incomplete last one, cut off
             MarkDeletedWithCopies(oldRecord.HeaderStart, scan.Copies);
     });
+    FCur.FirstOfKey = oldRecord.FirstOfKey; // the old place and its later copies are marked
 }
 
 bool TGBORecordFile::Locate(const TGBOKey& key)
 {
     if (FileIsEmpty())
         return false;
-    // FIXME: a crash between copying a growing record and marking its old place leaves a
-    // later, stale copy with the same key. Searches from the start never reach it, but this
-    // shortcut takes it when a walk has left it current; telling it apart needs a scan.
-    if (IsCurrent(key))
+    // The current record is taken without reading the file only when it is known to be the
+    // first match of its key: a walk may have stopped on a later copy (left by a crash while
+    // a record grew, or made on purpose), and the first match is the one that counts.
+    if (FCur.FirstOfKey && IsCurrent(key))
         return true;
     First();
     for (;;) {
-        if (IsCurrent(key))
+        if (IsCurrent(key)) {
+            FCur.FirstOfKey = true;
             return true;
+        }
         if (Eof())
             return false;
         Next();
@@ -346,8 +354,10 @@ bool TGBORecordFile::LoadFrom(const TGBOKey& key, int32_t size, void* buffer)
 void TGBORecordFile::SaveTo(const TGBOKey& key, int32_t size, const void* buffer)
 {
     const auto* data = static_cast<const uint8_t*>(buffer);
-    if (!Locate(key))
+    if (!Locate(key)) {
         Append(key, std::max(size, 0), data, std::max(size, 0));
+        FCur.FirstOfKey = true; // there was no record of the key before it
+    }
     else if (size > CurSize())
         Grow(size, data, size);
     else

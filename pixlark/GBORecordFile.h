@@ -87,7 +87,8 @@ public:
     void AssureSpace(int32_t size);
 
     // Finds the first record in file order with the key (deleted records take part under the
-    // deleted ID); it becomes current. When there is none, the last record is current.
+    // deleted ID); it becomes current. When there is none, the last record is current. The
+    // file is not read when the current record is that first match already.
     bool Locate(const TGBOKey& key);
     // Zeroes size bytes of buffer, then reads the record's data into it if the record exists.
     bool LoadFrom(const TGBOKey& key, int32_t size, void* buffer);
@@ -108,6 +109,7 @@ private:
         THeader Header{}; // the current header as last read or written
         int64_t HeaderStart = 4;
         int64_t DataStart = 4;
+        bool FirstOfKey = false; // no earlier live record has this record's key
     };
 
     // What a pass over all headers finds (see Scan).

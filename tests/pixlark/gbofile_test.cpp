@@ -191,17 +191,17 @@ TEST_F(GBOFile, ADeletedRecordIsNeverTakenForALiveOne)
                                       second}));
 }
 
-// A later record with the same identifiers is shadowed by the first; deleting the first must
-// not bring the stale one back (a crash while a record grows leaves such a copy).
+// A later record with the same identifiers is shadowed by the first, even while it is the
+// current record; deleting the first must not bring the later one back (a crash while a
+// record grows leaves such a stale copy).
 TEST_F(GBOFile, DeletingARecordAlsoRetiresTheCopiesItShadowed)
 {
     TGBOFile f(Name(), true);
     f.CreateNewObject(1, 1, 1);
     f.CreateNewObject(2, 2, 1);
     f.CreateNewObject(1, 1, 1);
-    f.First();
     ASSERT_TRUE(f.Locate(1, 1));
-    EXPECT_EQ(f.GetDataStart(), 12);
+    EXPECT_EQ(f.GetDataStart(), 12) << "the first match, not the current later copy";
     f.DeleteObject();
     EXPECT_FALSE(f.Locate(1, 1));
     EXPECT_TRUE(f.Locate(2, 2));
