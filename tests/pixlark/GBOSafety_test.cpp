@@ -212,7 +212,9 @@ TYPED_TEST(GBOSafety, ABriefHoldByAnotherProcessIsBridgedByVersion0Only)
 {
     using V = TypeParam;
     { typename V::File f(this->Name(), true); }
-    FileHolder other(this->Name(), "rw", 150);
+    // Version 1 meets a holder that keeps the file until released, so the refusal cannot
+    // depend on how fast this process gets there.
+    FileHolder other(this->Name(), "rw", std::is_same_v<V, Version0> ? 150 : -1);
     ASSERT_TRUE(other.Held);
     if constexpr (std::is_same_v<V, Version0>)
         EXPECT_NO_THROW(typename V::File(this->Name(), false));
@@ -309,7 +311,8 @@ TYPED_TEST(GBOSafety, AGrowthTheFileSystemRefusesKeepsTheOldRecord)
         int code = 0;
         try {
             typename V::File f(this->Name(), false);
-            ASSERT_TRUE(V::Locate(f, k));
+            if (!V::Locate(f, k))
+                _exit(13);
             try {
                 V::SaveTo(f, k, Bytes(40, 0x33));
                 code = 10;
@@ -326,7 +329,8 @@ TYPED_TEST(GBOSafety, AGrowthTheFileSystemRefusesKeepsTheOldRecord)
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: the growth did not fail, 11: the old record changed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: the growth did not fail, 11: the old record changed, "
+                                         "12: another error, 13: the record was not found";
     Bytes expected = before;
     std::fill_n(expected.begin() + 4 + V::HeaderSize, 3, 0x44);
     EXPECT_EQ(ReadBytes(this->Name()), expected);
