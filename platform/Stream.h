@@ -60,8 +60,6 @@ public:
     int64_t GetSize() override;
     void SetSize(int64_t size) override;
 
-    const std::string& GetFileName() const { return FFileName; }
-
 private:
     [[noreturn]] void RaiseWrite(const char* what, int error) const;
 
@@ -73,7 +71,8 @@ private:
 // process counts its writes, seeks and size changes together, and the one numbered failAt
 // (1-based) fails as though the operating system had refused it with errno `error`: nothing
 // is written, moved or resized, and the usual exception is raised. Operations after it succeed
-// again. Only one may live at a time. With none alive, a stream pays one pointer test per call.
+// again. Only one may live at a time (a second raises Exception). With none alive, a stream
+// pays one pointer test per call.
 class TFileFaultInjection {
 public:
     explicit TFileFaultInjection(int64_t failAt, int error = EIO);

@@ -30,11 +30,13 @@ public:
         const int fd = ::mkstemp(temp.data());
         if (fd < 0)
             Fail(Display + ": cannot make a temporary copy");
-        Path = Temp = temp;
         const bool written = ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
         ::close(fd);
-        if (!written)
+        if (!written) {
+            std::remove(temp.c_str());
             Fail(Display + ": cannot make a temporary copy");
+        }
+        Path = Temp = temp;
     }
     ~GBOSource()
     {
