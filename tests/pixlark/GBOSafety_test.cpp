@@ -139,16 +139,19 @@ std::optional<Bytes> Find(const Model& m, Key k)
     return it == m.end() ? std::nullopt : std::optional<Bytes>(it->second);
 }
 
-// Opens the file after an interrupted call of `step`: every record holds what it held before the
-// call, except that the record the call was about may also hold what the call meant to write.
+// Opens the file after an interrupted call (inFlight; none when nullptr): every record holds
+// what it held before the call, except that the record the call was about may also hold what
+// the call meant to write.
 template <class V>
-void ExpectIntactAfter(const std::string& name, const Model& before, const Step& step)
+void ExpectIntact(const std::string& name, const Model& before, const Step* inFlight = nullptr)
 {
     typename V::File f(name, false);
     Model after = before;
-    Apply(after, step);
+    if (inFlight)
+        Apply(after, *inFlight);
     for (Key k : V::Keys) {
-        const bool ok = Holds<V>(f, k, Find(before, k)) || (k == step.key && Holds<V>(f, k, Find(after, k)));
+        const bool ok = Holds<V>(f, k, Find(before, k)) ||
+                        (inFlight && k == inFlight->key && Holds<V>(f, k, Find(after, k)));
         EXPECT_TRUE(ok) << "record " << k.ID << "," << k.ObjectID << "," << k.ThirdID;
     }
 }
@@ -377,13 +380,13 @@ TYPED_TEST(GBOSafety, AFailureAtAnyWriteSeekOrResizeLeavesEarlierRecordsIntact)
         }
         if (!fired) {
             ASSERT_EQ(step, static_cast<int>(script.size()));
-            ExpectIntactAfter<V>(this->Name(), model, Step{k[3], {}});
+            ExpectIntact<V>(this->Name(), model);
             break;
         }
         ASSERT_LT(step, static_cast<int>(script.size())) << "the failure was reported";
         if (step < 0)
             continue; // the create itself failed; there was nothing to keep
-        ExpectIntactAfter<V>(this->Name(), model, script[step]);
+        ExpectIntact<V>(this->Name(), model, &script[step]);
     }
 }
 
@@ -435,7 +438,7 @@ TYPED_TEST(GBOSafety, KilledAtRandomMomentsTheFileKeepsEveryReturnedSave)
         for (uint64_t i = next; i < inFlight; ++i)
             Apply(model, RandomStep(V::Keys, seed, i));
         const Step step = RandomStep(V::Keys, seed, inFlight);
-        ExpectIntactAfter<V>(this->Name(), model, step);
+        ExpectIntact<V>(this->Name(), model, &step);
         if (this->HasFailure())
             return;
         // The call in flight took effect or not; go on from what the file holds.
