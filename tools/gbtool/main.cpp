@@ -22,6 +22,11 @@ constexpr std::array CommandTable{
             "db lines named NAME",
             RunPack},
     Command{"unpack", "IN OUT", "decode a stream written by pack (the raw bytes)", RunUnpack},
+    Command{"gbo list", "FILE",
+            "list the records of a GBO object file (version 0 or 1): offset, IDs, data size, deleted", RunGboList},
+    Command{"gbo cat", "FILE ID OBJECTID [THIRDID]",
+            "write the data of one record of a GBO object file to standard output (THIRDID for version 1)",
+            RunGboCat},
 };
 
 void PrintHelp(std::ostream& out)
