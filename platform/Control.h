@@ -200,6 +200,9 @@ protected:
     virtual void SizeChanged() { Resize(); }
     // Tells the parent form's focused control that this one is taking the mouse.
     void SendCancelMode();
+    // A control that is hidden or disabled gives up the mouse capture (the capturer gets
+    // WM_CANCELMODE) and the focus, its own and its children's.
+    void LoseInput();
 
     // Message handlers, reached through Dispatch; an override calls the base as the inherited
     // handling.

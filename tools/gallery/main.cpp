@@ -43,6 +43,7 @@ const TExhibit Exhibits[] = {
          AddScrollBar(form, sbHorizontal, Bounds(10, 62, 180, 16), 100, false);
          AddScrollBar(form, sbVertical, Bounds(200, 10, 16, 140), 30);
          AddScrollBar(form, sbHorizontal, Bounds(10, 100, 60, 24), 50); // thicker and short
+         AddScrollBar(form, sbHorizontal, Bounds(10, 134, 180, 16), 25)->SetCtl3D(false);
      }},
 };
 
