@@ -154,6 +154,12 @@ public:
     const std::string& GetText() const { return Caption; }
     void SetText(const std::string& Value) { SetCaption(Value); }
 
+    // The help text shown over the control when ShowHint is on (or, with ParentShowHint, when
+    // the parent shows hints). The platform stores these; it shows no hint windows yet.
+    std::string Hint;
+    bool ShowHint = false;
+    bool ParentShowHint = true;
+
     TControlStyle ControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     TControlState ControlState = 0;
 
