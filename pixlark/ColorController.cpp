@@ -123,6 +123,13 @@ void TGBColorController::SetSGBSets(const TGBColorSets& Value)
     Rebuild(false, true);
 }
 
+int32_t TGBColorController::TileColorIndex(const TGBTile& tile, int32_t x, int32_t y) const
+{
+    const int32_t set = std::min<int32_t>(tile.ColorSet[std::clamp(ColorSetSlot, 0, 1)], 7);
+    const int32_t value = std::min<int32_t>(tile.Pixels[y * 32 + x], 3);
+    return set * 4 + value;
+}
+
 void TGBColorController::BuildMode(TGBColorMode mode, const TGBColorSets& base)
 {
     ColorTable& plain = Plain[mode];

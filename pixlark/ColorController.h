@@ -64,6 +64,13 @@ public:
     const uint32_t* GetCurShadowColorSets() const { return Shadow[Mode()].data(); }
     const uint32_t* GetCurShadowSelColorSets() const { return ShadowSelected[Mode()].data(); }
 
+    // The entry of colour group 0 that colours pixel (x, y) (each 0..31) of `tile` under the
+    // current ColorSetSlot: 4 * colour-set number + pixel value. Tiles from files and peers may
+    // hold values outside the model; a colour-set number above 7 is read as 7, a pixel value
+    // above 3 as 3 and a slot outside 0..1 as the nearer of the two, so that no view reads past
+    // the record or the table. Add 32 * g for colour group g.
+    int32_t TileColorIndex(const TGBTile& tile, int32_t x, int32_t y) const;
+
     TGBColorMode ColorMode = gbcmPocket; // written directly by the host; needs no rebuild
     TGBPalette Palette{};                // read only; write through SetPalette
     TGBColorSets CGBSets{};              // read only; write through SetCGBSets
