@@ -116,3 +116,44 @@ TEST(TranslateToGBCColor, KnownColours)
     for (auto [in, out] : cases)
         EXPECT_EQ(TranslateToGBCColor(in), out) << std::hex << in;
 }
+
+TEST_F(ControllerFixture, TileColorIndexStaysInsideRecordAndTable)
+{
+    struct Case {
+        uint8_t set0, set1, value;
+        int32_t slot, index;
+    };
+    const Case cases[] = {
+        {5, 2, 1, 0, 21}, {5, 2, 1, 1, 9},  {7, 0, 3, 0, 31}, {8, 0, 0, 0, 28},
+        {255, 0, 200, 0, 31}, {0, 9, 4, 1, 31}, {3, 6, 2, 5, 26}, {3, 6, 2, -1, 14},
+    };
+    TGBTile tile{};
+    for (const Case& c : cases) {
+        tile.ColorSet[0] = c.set0;
+        tile.ColorSet[1] = c.set1;
+        tile.Pixels[31 * 32 + 31] = c.value;
+        controller.ColorSetSlot = c.slot;
+        EXPECT_EQ(controller.TileColorIndex(tile, 31, 31), c.index)
+            << int(c.set0) << "/" << int(c.set1) << " value " << int(c.value) << " slot " << c.slot;
+    }
+}
+
+// The greens are what the device can show; the last controller created decides for all.
+TEST(ColorControllerDevice, GreensComeFromTheNearestColoursOfTheDevice)
+{
+    platform::TBitmap coarse;
+    coarse.GetCanvas().ColorDepth = 8;
+    TGBColorController first{coarse.GetCanvas().GetHandle()};
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(GameBoyShades[k], platform::GetNearestColor(coarse.GetCanvas().GetHandle(), Greens[k])) << k;
+        EXPECT_NE(GameBoyShades[k], Greens[k]) << "an 8-bit device cannot show green " << k;
+    }
+    first.ColorMode = gbcmGameBoy;
+    EXPECT_EQ(first.GetCurColorSets()[4 * 6 + 2], GameBoyShades[2]);
+
+    TGBColorController second{platform::HDC(nullptr)}; // no device: the greens themselves
+    EXPECT_EQ(GameBoyShades, Greens);
+    EXPECT_NE(first.GetCurColorSets()[2], Greens[2]) << "the first controller keeps its tables";
+    first.SetPalette({0, 1, 2, 3});
+    EXPECT_EQ(first.GetCurColorSets()[2], Greens[2]) << "and takes the new greens at its next mono rebuild";
+}
