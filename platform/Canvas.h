@@ -7,8 +7,10 @@
 #include <platform/Surface.h>
 #include <platform/Types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -57,6 +59,19 @@ public:
     // A one-pixel frame just inside `r` in the brush colour (nothing with a clear brush).
     void FrameRect(const TRect& r);
 
+    // Text in the canvas font and font colour. (x, y) is the top-left corner of the text's box,
+    // TextExtent in size; a solid brush fills the box first, a clear brush leaves the background.
+    // PenPos moves to the right end of the box.
+    void TextOut(int32_t x, int32_t y, const std::string& text);
+    // Fills `r` with the brush (when solid), then writes `text` at (x, y) clipped to `r`.
+    void TextRect(const TRect& r, int32_t x, int32_t y, const std::string& text);
+    // Writes only the glyphs of `text` at (x, y), clipped to `r`: no background, PenPos kept.
+    void TextClipped(const TRect& r, int32_t x, int32_t y, const std::string& text);
+    // Width and height of the box TextOut covers; the height is the font's line height.
+    TSize TextExtent(const std::string& text) const;
+    int32_t TextWidth(const std::string& text) const { return TextExtent(text).cx; }
+    int32_t TextHeight(const std::string& text) const { return TextExtent(text).cy; }
+
     // The pixel at (x, y); CLR_INVALID outside the clipping region or with no surface.
     TColor GetPixels(int32_t x, int32_t y) const;
     void SetPixels(int32_t x, int32_t y, TColor color);
@@ -77,6 +92,18 @@ public:
     void SetClipRect(const TRect& r);
     // Removes `r` (canvas coordinates) from the clipping region.
     void ExcludeClipRect(const TRect& r);
+    // The clipping region as disjoint rectangles in surface coordinates; empty = draws nothing.
+    const std::vector<TRect>& GetClipRegion() const { return Clip; }
+
+    // Copies a block of $00RRGGBB pixels to (x, y), one to one. `pixels` is the block's top row;
+    // `stride` is the distance in pixels from one row to the next below it (negative for
+    // bottom-up storage). The block must not lie in this canvas's own surface.
+    void CopyPixels(int32_t x, int32_t y, const uint32_t* pixels, int32_t width, int32_t height, ptrdiff_t stride);
+
+    // State of the Win32-style calls on Handle: text background of ExtTextOut and DrawText
+    // (TRANSPARENT or OPAQUE, see SetBkMode) and the colour depth GetNearestColor rounds to.
+    int32_t BkMode = 2; // OPAQUE
+    int32_t ColorDepth = 32;
 
     // Bracket a sequence of drawing on a canvas shared by several drawers. Nesting counts.
     void Lock() { ++LockCount; }
@@ -101,6 +128,10 @@ protected:
     bool InClip(int32_t x, int32_t y) const;
 
 private:
+    // Copies rows to destRect (surface coordinates); `firstRow` is the pixel for the top-left of
+    // destRect and `stride` steps one row down.
+    void CopyRows(const uint32_t* firstRow, ptrdiff_t stride, const TRect& destRect, std::optional<uint32_t> transparent);
+    void WriteGlyphs(TPoint topLeft, const std::string& text, const TRect& limit);
     void StampPen(int32_t x, int32_t y, uint32_t pixel, int32_t width);
 
     TSurface* Surface = nullptr;
