@@ -14,7 +14,7 @@ namespace {
 // is its own nearest).
 struct ControllerFixture : ::testing::Test {
     platform::TBitmap bitmap;
-    TGBColorController controller{bitmap.Canvas->Handle()};
+    TGBColorController controller{bitmap.GetCanvas().GetHandle()};
 
     std::array<TColor, 4> Set(TGBColorMode mode, int group, int set) const
     {
@@ -49,7 +49,7 @@ TEST_F(ControllerFixture, FreshControllerTables)
         EXPECT_EQ(Set(gbcmPocket, 0, s), PocketShades) << s;
         EXPECT_EQ(Set(gbcmGameBoy, 0, s), GameBoyShades) << s;
         EXPECT_EQ(Set(gbcmGBC, 0, s), GameBoyShades) << s;
-        EXPECT_EQ(Set(gbcmSGB, 0, s), s < 4 ? GameBoyShades : std::array<TColor, 4>{}) << s;
+        EXPECT_EQ(Set(gbcmSGB, 0, s), (s < 4 ? GameBoyShades : std::array<TColor, 4>{})) << s;
     }
 }
 
