@@ -2,6 +2,7 @@
 
 #include <corvane/ShadowCanvas.h>
 #include <platform/Bitmap.h>
+#include <platform/Form.h>
 #include <platform/Gdi.h>
 
 #include <gtest/gtest.h>
@@ -156,4 +157,14 @@ TEST(ColorControllerDevice, GreensComeFromTheNearestColoursOfTheDevice)
     EXPECT_NE(first.GetCurColorSets()[2], Greens[2]) << "the first controller keeps its tables";
     first.SetPalette({0, 1, 2, 3});
     EXPECT_EQ(first.GetCurColorSets()[2], Greens[2]) << "and takes the new greens at its next mono rebuild";
+}
+
+TEST(ColorControllerDevice, MainFormShowsEveryGreen)
+{
+    GameBoyShades = {};
+    platform::TForm form(nullptr);
+    TGBColorController controller(&form);
+    EXPECT_EQ(GameBoyShades, Greens);
+    controller.ColorMode = gbcmGBC;
+    EXPECT_EQ(controller.GetCurColorSets()[4 * 7 + 1], Greens[1]);
 }
