@@ -57,7 +57,8 @@ struct BITMAPINFO {
 };
 
 // A memory device context with nothing to draw on; `reference` is ignored (0 = the screen).
-// Free it with DeleteDC.
+// Free it with DeleteDC, which is only for contexts made here (a canvas's own Handle is freed
+// with its canvas).
 HDC CreateCompatibleDC(HDC reference);
 bool DeleteDC(HDC dc);
 bool DeleteObject(HGDIOBJ object);
