@@ -1,5 +1,6 @@
 #include <pixlark/Resources.h>
 
+#include <pixlark/ColorController.h>
 #include <platform/Color.h>
 
 #include <algorithm>
@@ -36,29 +37,6 @@ TColor ChartColor(int32_t x, int32_t y)
     }
     auto byte = [m](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v + m, 0.0, 1.0) * 255.0)); };
     return platform::RGB(byte(rgb[0]), byte(rgb[1]), byte(rgb[2]));
-}
-
-// How a Game Boy Color screen shows a colour: five-bit components through the screen's
-// intensity curve, then mixed so that the strongest contribution to each output weighs most.
-// FIXME: this is the colour controller's TranslateToGBCColor; call that once the unit exists,
-// so the chart cannot drift from the translation the panel applies.
-TColor GBCScreenLook(TColor color)
-{
-    static constexpr uint8_t curve[32] = {0,   16,  32,  48,  64,  80,  94,  108, 122, 136, 148,
-                                          160, 174, 183, 191, 198, 206, 211, 217, 223, 227, 231,
-                                          235, 239, 243, 246, 249, 251, 253, 254, 255, 255};
-    static constexpr int weight[3][3] = {{16, 4, 4}, {8, 16, 8}, {0, 8, 16}}; // [input][output], 32nds
-    const int level[3] = {curve[platform::GetRValue(color) >> 3], curve[platform::GetGValue(color) >> 3],
-                          curve[platform::GetBValue(color) >> 3]};
-    TColor result = 0;
-    for (int out = 0; out < 3; ++out) {
-        std::array<int, 3> c{};
-        for (int in = 0; in < 3; ++in)
-            c[in] = (level[in] * weight[in][out]) >> 5;
-        std::sort(c.begin(), c.end());
-        result |= static_cast<TColor>((((c[0] + 2 * c[1] + 4 * c[2]) * 5) >> 4) + 32) << (8 * out);
-    }
-    return result;
 }
 
 TBitmapResource Chart(TColor (*look)(TColor))
@@ -131,7 +109,7 @@ platform::HINSTANCE HInstance()
     static const platform::TResourceModule* module = [] {
         static platform::TResourceModule m("pixlark");
         m.AddBitmap("GAMMA", [] { return Chart(Unchanged); });
-        m.AddBitmap("GBCGAMMA", [] { return Chart(GBCScreenLook); });
+        m.AddBitmap("GBCGAMMA", [] { return Chart(TranslateToGBCColor); });
         m.AddCursor("PIP", Pipette);
         m.AddBitmap("GBCARTICONGBC", CartridgeIcon);
         return &m;

@@ -1,5 +1,7 @@
 #include <pixlark/gbofile.h>
 
+#include <platform/Application.h>
+
 #include <chrono>
 #include <thread>
 
@@ -13,11 +15,15 @@ constexpr int OpenAttempts = 100;
 
 constexpr TGBOFormat Version0{'0', 8, 0, false, 4, DeletedID, {}, Raise};
 
-// What happens between two attempts to open a busy file: a short wait, so that the attempts
-// together bridge about 1.5 s in which another tool may let go of the file.
-// FIXME: also serve the application's pending messages here once the platform's Application
-// object exists, so the host's windows stay responsive while the attempts run.
-void BetweenOpenAttempts() { std::this_thread::sleep_for(std::chrono::milliseconds(15)); }
+// What happens between two attempts to open a busy file: the application's pending messages
+// are served (so the host's windows stay responsive, and a tool of our own that holds the file
+// can let go of it), then a short wait, so that the attempts together bridge about 1.5 s.
+void BetweenOpenAttempts()
+{
+    if (platform::Application)
+        platform::Application->ProcessMessages();
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+}
 
 std::unique_ptr<platform::TFileStream> OpenFile(const std::string& fileName, bool createNew)
 {

@@ -38,6 +38,10 @@ public:
     // Tab navigation: focuses the next (or previous) tab stop after the active control.
     void SelectNext(bool GoForward);
 
+    // Draws on the form's own client area, as a control's canvas does; its handle is the form's
+    // device context (and its ColorDepth the depth that GetNearestColor rounds to).
+    TCanvas& GetCanvas() { return ControlCanvas(); }
+
     // The pixels of the window (client size); every control of the form draws here.
     TSurface& GetSurface() { return Surface; }
     const TSurface& GetSurface() const { return Surface; }

@@ -1,6 +1,8 @@
 #include <pixlark/gbofile.h>
 
 #include <TestFiles.h>
+#include <platform/Messages.h>
+#include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
 
@@ -219,3 +221,22 @@ TEST_F(GBOFile, CreateNewObjectReservesZerosAndTakesANegativeSizeAsZero)
 }
 
 } // namespace
+
+// The retries serve the application's messages: here a posted message is what lets go of the
+// file, so the second object can only open it if the attempts ran the message loop.
+TEST_F(GBOFile, OpenAttemptsServeTheApplicationsMessages)
+{
+    auto holder = std::make_unique<TGBOFile>(Name(), true);
+    std::unique_ptr<platform::TForm> form = platform::testing::CreateForm();
+    constexpr uint32_t ReleaseFile = platform::WM_USER + 7;
+    auto inherited = form->WindowProc;
+    form->WindowProc = [&](platform::TMessage& m) {
+        if (m.Msg == ReleaseFile)
+            holder.reset();
+        inherited(m);
+    };
+    ASSERT_TRUE(platform::PostMessage(form->GetHandle(), ReleaseFile, 0, 0));
+    EXPECT_NO_THROW(TGBOFile(Name(), false));
+    EXPECT_EQ(holder, nullptr);
+    form->WindowProc = inherited;
+}
