@@ -27,11 +27,24 @@ public:
     using Exception::Exception;
 };
 
+// A picture could not be read, written or addressed (file, format, scan line).
+class EInvalidGraphic : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // An allocation failed. Raised instead of std::bad_alloc wherever the libraries allocate.
 class EOutOfMemory : public Exception {
 public:
     using Exception::Exception;
     EOutOfMemory() : Exception("Out of memory") {}
+};
+
+// An operation that the object's current state does not allow (focusing a hidden control, an
+// assignment between classes that do not know each other, running out of window handles).
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
 };
 
 // Runs an allocation, turning std::bad_alloc (and a size that cannot exist) into EOutOfMemory.
