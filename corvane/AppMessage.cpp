@@ -42,6 +42,7 @@ void TAppMessage::SetActive(bool Value)
         return;
     if (Value) {
         ReportingSessionFaults([] { platform::JoinPeerSession(); });
+        Control->GetHandle(); // only windows with a handle take part in broadcasts
         SavedWindowProc = Control->WindowProc;
         Control->WindowProc = [this](platform::TMessage& m) { WindowProcHandler(m); };
     } else {
