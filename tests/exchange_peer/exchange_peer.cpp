@@ -20,6 +20,7 @@
 //   listen NAME                    an application message NAME on the form -> ok; each arrival
 //                                  prints: appmsg W L
 //   send W L                       broadcast through it                     -> ok
+//   quiet                          print no more events (for long runs)      -> ok
 //   quit                           -> bye, then exits
 // Events: event CHANGE TILENR. Failures: error MESSAGE.
 #include <corvane/AppMem.h>
@@ -160,6 +161,8 @@ public:
             uint32_t w = 0, l = 0;
             in >> w >> l;
             Listener->SendAppMessage(static_cast<uint16_t>(w), l);
+        } else if (command == "quiet") {
+            Quiet = true;
         } else if (command == "quit") {
             Application->Terminate();
             return "bye";
@@ -176,8 +179,9 @@ private:
         in >> name >> access;
         Exchanger = std::make_unique<TGBTileExchanger>(Form, access == "ro");
         Exchanger->TileData = &Tiles;
-        Exchanger->OnChange = [](TGBTileExchangerChange chg, int32_t nr) {
-            Say(std::string("event ") + ChangeNames[chg] + " " + std::to_string(nr));
+        Exchanger->OnChange = [this](TGBTileExchangerChange chg, int32_t nr) {
+            if (!Quiet)
+                Say(std::string("event ") + ChangeNames[chg] + " " + std::to_string(nr));
         };
         Exchanger->SetFileName(name);
         return "ok";
@@ -292,6 +296,7 @@ private:
     platform::TList Tiles;
     std::unique_ptr<TGBTileExchanger> Exchanger;
     std::unique_ptr<corvane::TAppMessage> Listener;
+    bool Quiet = false;
 };
 
 // Splits standard input into lines and runs each as it completes.
