@@ -14,9 +14,10 @@
 #include <platform/PeerLink.h>
 #include <platform/Session.h>
 
+#include "RoundTrip.h"
+
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -31,6 +32,8 @@
 
 namespace {
 
+using bench::EchoForever;
+using bench::ReportMedian;
 using TClock = std::chrono::steady_clock;
 
 constexpr int32_t TileCount = 64;
@@ -109,22 +112,6 @@ private:
     std::vector<std::unique_ptr<TReceiver>> Receivers;
 };
 
-void ReportMedian(benchmark::State& state, std::vector<double>& micros)
-{
-    if (micros.empty())
-        return;
-    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-}
-
-[[noreturn]] void EchoForever(int fd)
-{
-    uint8_t packet[64];
-    for (ssize_t n; (n = recv(fd, packet, sizeof packet, 0)) > 0;)
-        send(fd, packet, static_cast<size_t>(n), 0);
-    _exit(0);
-}
-
 void RawRoundTrip(benchmark::State& state)
 {
     int pair[2];
@@ -135,17 +122,9 @@ void RawRoundTrip(benchmark::State& state)
         EchoForever(pair[1]);
     }
     close(pair[1]);
-    uint8_t packet[32] = {'P', 'X', 1, 1};
-    std::vector<double> micros;
-    for (auto _ : state) {
-        TClock::time_point start = TClock::now();
-        send(pair[0], packet, sizeof packet, 0);
-        recv(pair[0], packet, sizeof packet, 0);
-        micros.push_back(std::chrono::duration<double, std::micro>(TClock::now() - start).count());
-    }
+    bench::MeasureRoundTrips(state, pair[0]);
     close(pair[0]);
     waitpid(echo, nullptr, 0);
-    ReportMedian(state, micros);
 }
 
 void TileToExchange(benchmark::State& state)

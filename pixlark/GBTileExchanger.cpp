@@ -206,55 +206,49 @@ void TGBTileExchanger::UploadList()
     }
 }
 
+template <class F>
+void TGBTileExchanger::Publish(uint16_t Code, F&& write)
+{
+    if (uint8_t* block = WritableBlock()) {
+        write(block);
+        Announce(Code);
+    }
+}
+
 void TGBTileExchanger::ListToExchange()
 {
-    if (!CanPublish())
-        return;
-    UploadList();
-    Announce(CodeList);
+    Publish(CodeList, [&](uint8_t*) { UploadList(); });
 }
 
 void TGBTileExchanger::DimToExchange()
 {
-    uint8_t* block = WritableBlock();
-    if (!block)
-        return;
-    CheckFits(PublishedCount());
-    WriteDim(block);
-    UploadList();
-    Announce(CodeDim);
+    Publish(CodeDim, [&](uint8_t* block) {
+        CheckFits(PublishedCount());
+        WriteDim(block);
+        UploadList();
+    });
 }
 
 void TGBTileExchanger::PalToExchange()
 {
-    uint8_t* block = WritableBlock();
-    if (!block)
-        return;
-    WritePal(block);
-    Announce(CodePal);
+    Publish(CodePal, [&](uint8_t* block) { WritePal(block); });
 }
 
 void TGBTileExchanger::ColorSetsToExchange()
 {
-    uint8_t* block = WritableBlock();
-    if (!block)
-        return;
-    WriteColorSets(block);
-    Announce(CodeColorSets);
+    Publish(CodeColorSets, [&](uint8_t* block) { WriteColorSets(block); });
 }
 
 void TGBTileExchanger::TotalToExchange()
 {
-    uint8_t* block = WritableBlock();
-    if (!block)
-        return;
-    CheckFits(PublishedCount());
-    corvane::CopyBuf("TU01", block + SignatureOffset, 4);
-    WriteDim(block);
-    UploadList();
-    WritePal(block);
-    WriteColorSets(block);
-    Announce(CodeTotal);
+    Publish(CodeTotal, [&](uint8_t* block) {
+        CheckFits(PublishedCount());
+        corvane::CopyBuf("TU01", block + SignatureOffset, 4);
+        WriteDim(block);
+        UploadList();
+        WritePal(block);
+        WriteColorSets(block);
+    });
 }
 
 void TGBTileExchanger::ExchangeToTile(int32_t TileNr)

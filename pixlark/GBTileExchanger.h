@@ -134,6 +134,9 @@ private:
     void CheckFits(int32_t TileCount) const;
     int32_t PublishedCount() const;
     void Announce(uint16_t Code);
+    // Writes a part with write(block) and announces Code; nothing while inactive or read-only.
+    template <class F>
+    void Publish(uint16_t Code, F&& write);
     void WriteDim(uint8_t* block) const;
     void WritePal(uint8_t* block) const;
     void WriteColorSets(uint8_t* block) const;
