@@ -1,6 +1,9 @@
 // The peer transport between the processes of one user's session: each participating process
 // listens on one sequenced-packet Unix socket in the session directory, named after its process
 // id, and reaches the others through theirs. Only processes of the same user are served.
+// A process runs one transport: create it with a callback that delivers to the local windows,
+// install it for SendMessage, and have the event loop call Service when EventDescriptor is
+// readable.
 #pragma once
 
 #include <platform/PeerFrame.h>
