@@ -27,6 +27,12 @@ public:
     using Exception::Exception;
 };
 
+// A picture could not be read, written or addressed (file, format, scan line).
+class EInvalidGraphic : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // An allocation failed. Raised instead of std::bad_alloc wherever the libraries allocate.
 class EOutOfMemory : public Exception {
 public:
