@@ -1,5 +1,6 @@
 #include <platform/Bitmap.h>
 #include <platform/Canvas.h>
+#include <platform/Text.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -222,6 +223,62 @@ void TCanvas::FrameRect(const TRect& r)
     FillSurfaceRect({s.Left, s.Bottom - 1, s.Right, s.Bottom}, pixel);
     FillSurfaceRect({s.Left, s.Top, s.Left + 1, s.Bottom}, pixel);
     FillSurfaceRect({s.Right - 1, s.Top, s.Right, s.Bottom}, pixel);
+}
+
+TSize TCanvas::TextExtent(const std::string& text) const
+{
+    const HFONT font = Font.GetHandle();
+    return {MeasureTextWidth(font, text), GetFontMetrics(font).Height()};
+}
+
+// Ink pixels go through the clipping region and `limit` (surface coordinates); underline and
+// strike-out are one-pixel rules across the advance of the text.
+void TCanvas::WriteGlyphs(TPoint topLeft, const std::string& text, const TRect& limit)
+{
+    const HFONT font = Font.GetHandle();
+    const TFontMetrics metrics = GetFontMetrics(font);
+    const uint32_t pixel = ColorToPixel(Font.GetColor());
+    const int32_t baseline = topLeft.Y + metrics.Ascent;
+    int32_t penX = topLeft.X;
+    for (char c : text) {
+        const TGlyph& glyph = GetGlyph(font, static_cast<uint8_t>(c));
+        const int32_t left = penX + glyph.Left, top = baseline - glyph.Top;
+        for (int32_t y = 0; y < glyph.Rows; ++y)
+            for (int32_t x = 0; x < glyph.Width; ++x)
+                if (glyph.Ink[static_cast<size_t>(y * glyph.Width + x)] && limit.Contains({left + x, top + y}))
+                    PlotSurface(left + x, top + y, pixel);
+        penX += glyph.Advance;
+    }
+    if (Font.GetStyle() & fsUnderline)
+        FillSurfaceRect(Intersect(limit, {topLeft.X, baseline + 1, penX, baseline + 2}), pixel);
+    if (Font.GetStyle() & fsStrikeOut) {
+        const int32_t y = baseline - metrics.Ascent / 3;
+        FillSurfaceRect(Intersect(limit, {topLeft.X, y, penX, y + 1}), pixel);
+    }
+}
+
+void TCanvas::TextOut(int32_t x, int32_t y, const std::string& text)
+{
+    const TSize extent = TextExtent(text);
+    PenPos = {x + extent.cx, y};
+    if (!Surface)
+        return;
+    const TRect box = ToSurface(Bounds(x, y, extent.cx, extent.cy));
+    if (Brush.Style != bsClear)
+        FillSurfaceRect(box, ColorToPixel(Brush.Color));
+    WriteGlyphs(box.TopLeft(), text, Surface->BoundsRect());
+}
+
+void TCanvas::TextRect(const TRect& r, int32_t x, int32_t y, const std::string& text)
+{
+    FillRect(r);
+    TextClipped(r, x, y, text);
+}
+
+void TCanvas::TextClipped(const TRect& r, int32_t x, int32_t y, const std::string& text)
+{
+    if (Surface)
+        WriteGlyphs({x + Origin.X, y + Origin.Y}, text, ToSurface(r));
 }
 
 TColor TCanvas::GetPixels(int32_t x, int32_t y) const

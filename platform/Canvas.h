@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -57,6 +58,19 @@ public:
     // A one-pixel frame just inside `r` in the brush colour (nothing with a clear brush).
     void FrameRect(const TRect& r);
 
+    // Text in the canvas font and font colour. (x, y) is the top-left corner of the text's box,
+    // TextExtent in size; a solid brush fills the box first, a clear brush leaves the background.
+    // PenPos moves to the right end of the box.
+    void TextOut(int32_t x, int32_t y, const std::string& text);
+    // Fills `r` with the brush (when solid), then writes `text` at (x, y) clipped to `r`.
+    void TextRect(const TRect& r, int32_t x, int32_t y, const std::string& text);
+    // Writes only the glyphs of `text` at (x, y), clipped to `r`: no background, PenPos kept.
+    void TextClipped(const TRect& r, int32_t x, int32_t y, const std::string& text);
+    // Width and height of the box TextOut covers; the height is the font's line height.
+    TSize TextExtent(const std::string& text) const;
+    int32_t TextWidth(const std::string& text) const { return TextExtent(text).cx; }
+    int32_t TextHeight(const std::string& text) const { return TextExtent(text).cy; }
+
     // The pixel at (x, y); CLR_INVALID outside the clipping region or with no surface.
     TColor GetPixels(int32_t x, int32_t y) const;
     void SetPixels(int32_t x, int32_t y, TColor color);
@@ -101,6 +115,7 @@ protected:
     bool InClip(int32_t x, int32_t y) const;
 
 private:
+    void WriteGlyphs(TPoint topLeft, const std::string& text, const TRect& limit);
     void StampPen(int32_t x, int32_t y, uint32_t pixel, int32_t width);
 
     TSurface* Surface = nullptr;

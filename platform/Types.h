@@ -27,6 +27,13 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// A width and height in pixels (cx across, cy down), as text measurement answers.
+struct TSize {
+    int32_t cx = 0;
+    int32_t cy = 0;
+    friend bool operator==(const TSize&, const TSize&) = default;
+};
+
 constexpr TPoint Point(int32_t x, int32_t y) { return {x, y}; }
 constexpr TRect Rect(int32_t left, int32_t top, int32_t right, int32_t bottom) { return {left, top, right, bottom}; }
 constexpr TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height)
