@@ -40,6 +40,13 @@ public:
     EOutOfMemory() : Exception("Out of memory") {}
 };
 
+// An operation that the object's current state does not allow (focusing a hidden control, an
+// assignment between classes that do not know each other, running out of window handles).
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // Runs an allocation, turning std::bad_alloc (and a size that cannot exist) into EOutOfMemory.
 template <class F>
 auto GuardAllocation(F&& allocate) -> decltype(allocate())

@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libfreetype-dev libfontconfig1-dev libpng-dev
   fonts-dejavu-core fonts-liberation
-  xvfb xauth
+  xvfb xauth libx11-dev libxtst-dev
   clang libclang-rt-14-dev
 )
 
