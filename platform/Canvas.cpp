@@ -125,10 +125,17 @@ void TCanvas::BlitSurface(const TSurface& source, TPoint sourceTopLeft, TRect de
         from = &staging;
         shift = {destRect.Left, destRect.Top};
     }
+    const uint32_t* firstRow = from->Row(destRect.Top - shift.Y) + (destRect.Left - shift.X);
+    CopyRows(firstRow, from->Width, destRect, transparent);
+}
+
+void TCanvas::CopyRows(const uint32_t* firstRow, ptrdiff_t stride, const TRect& destRect,
+                       std::optional<uint32_t> transparent)
+{
     for (const TRect& clip : Clip) {
         const TRect part = Intersect(Intersect(destRect, clip), Surface->BoundsRect());
         for (int32_t y = part.Top; y < part.Bottom; ++y) {
-            const uint32_t* src = from->Row(y - shift.Y) + (part.Left - shift.X);
+            const uint32_t* src = firstRow + (y - destRect.Top) * stride + (part.Left - destRect.Left);
             uint32_t* dst = Surface->Row(y) + part.Left;
             if (!transparent) {
                 std::memcpy(dst, src, static_cast<size_t>(part.Width()) * sizeof(uint32_t));
@@ -139,6 +146,12 @@ void TCanvas::BlitSurface(const TSurface& source, TPoint sourceTopLeft, TRect de
                     dst[i] = src[i];
         }
     }
+}
+
+void TCanvas::CopyPixels(int32_t x, int32_t y, const uint32_t* pixels, int32_t width, int32_t height, ptrdiff_t stride)
+{
+    if (Surface && pixels && width > 0 && height > 0)
+        CopyRows(pixels, stride, ToSurface(Bounds(x, y, width, height)), std::nullopt);
 }
 
 void TCanvas::StampPen(int32_t x, int32_t y, uint32_t pixel, int32_t width)

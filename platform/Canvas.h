@@ -7,6 +7,7 @@
 #include <platform/Surface.h>
 #include <platform/Types.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -91,6 +92,18 @@ public:
     void SetClipRect(const TRect& r);
     // Removes `r` (canvas coordinates) from the clipping region.
     void ExcludeClipRect(const TRect& r);
+    // The clipping region as disjoint rectangles in surface coordinates; empty = draws nothing.
+    const std::vector<TRect>& GetClipRegion() const { return Clip; }
+
+    // Copies a block of $00RRGGBB pixels to (x, y), one to one. `pixels` is the block's top row;
+    // `stride` is the distance in pixels from one row to the next below it (negative for
+    // bottom-up storage). The block must not lie in this canvas's own surface.
+    void CopyPixels(int32_t x, int32_t y, const uint32_t* pixels, int32_t width, int32_t height, ptrdiff_t stride);
+
+    // State of the Win32-style calls on Handle: text background of ExtTextOut and DrawText
+    // (TRANSPARENT or OPAQUE, see SetBkMode) and the colour depth GetNearestColor rounds to.
+    int32_t BkMode = 2; // OPAQUE
+    int32_t ColorDepth = 32;
 
     // Bracket a sequence of drawing on a canvas shared by several drawers. Nesting counts.
     void Lock() { ++LockCount; }
@@ -115,6 +128,9 @@ protected:
     bool InClip(int32_t x, int32_t y) const;
 
 private:
+    // Copies rows to destRect (surface coordinates); `firstRow` is the pixel for the top-left of
+    // destRect and `stride` steps one row down.
+    void CopyRows(const uint32_t* firstRow, ptrdiff_t stride, const TRect& destRect, std::optional<uint32_t> transparent);
     void WriteGlyphs(TPoint topLeft, const std::string& text, const TRect& limit);
     void StampPen(int32_t x, int32_t y, uint32_t pixel, int32_t width);
 
