@@ -1,0 +1,109 @@
+#include <pixlark/gbshow.h>
+
+#include "ViewHarness.h"
+
+using namespace pixlark;
+using namespace viewtest;
+
+namespace {
+
+// Every copy shows tile pixel (x, y) as the 3 x 3 block at (3x, 3y) of the copy.
+Picture ShowCasePicture(TGBTileSize size, const TGBTile& tile)
+{
+    int32_t tw, th;
+    DetermineTileSize(size, tw, th);
+    return [=](int32_t x, int32_t y) { return ViewTest::TileColour(tile, (x % (3 * tw)) / 3, (y % (3 * th)) / 3); };
+}
+
+class ShowCaseTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        Show = new TGBShowCase(Form);
+        Show->SetParent(Form);
+        Show->SetBounds(11, 6, 1, 1);
+        Show->TileData = &Tile;
+    }
+    void Apply(TGBTileSize size, int32_t count)
+    {
+        Show->SetTileSize(size);
+        Show->SetTileCount(count);
+        int32_t tw, th;
+        DetermineTileSize(size, tw, th);
+        Tile = PatternTile(tw, th, 3, 1);
+    }
+
+    TGBTile Tile = PatternTile(8, 8, 3, 1);
+    TGBShowCase* Show = nullptr;
+};
+
+struct Layout {
+    TGBTileSize size;
+    int32_t count, storedCount, width, height;
+};
+const Layout Layouts[] = {
+    {gbts16x16, 3, 3, 144, 144}, {gbts8x16, 2, 2, 48, 96}, {gbts8x8, 0, 1, 24, 24},
+    {gbts8x8, 1, 1, 24, 24},     {gbts32x32, 2, 2, 192, 192}, {gbts8x16, 4, 4, 96, 192},
+};
+
+} // namespace
+
+TEST_F(ShowCaseTest, LayoutAndCopies)
+{
+    for (const Layout& l : Layouts) {
+        Apply(l.size, l.count);
+        EXPECT_EQ(Show->GetTileCount(), l.storedCount);
+        EXPECT_EQ(Show->GetBoundsRect(), platform::Bounds(11, 6, l.width, l.height));
+        Show->Invalidate();
+        Pump();
+        ExpectPicture(*Show, ShowCasePicture(l.size, Tile), std::to_string(l.size) + " x" + std::to_string(l.count));
+    }
+}
+
+TEST_F(ShowCaseTest, DrawPixelUpdatesEveryCopy)
+{
+    for (const Layout& l : Layouts) {
+        Apply(l.size, l.count);
+        Show->Invalidate();
+        Pump();
+        int32_t tw, th;
+        DetermineTileSize(l.size, tw, th);
+        const std::pair<int32_t, int32_t> edits[] = {{0, 0}, {tw - 1, th - 1}, {5, 6}};
+        for (auto [x, y] : edits) {
+            Tile.Pixels[y * 32 + x] = (Tile.Pixels[y * 32 + x] + 2) % 4;
+            Show->DrawPixel(x, y);
+        }
+        ExpectPicture(*Show, ShowCasePicture(l.size, Tile), std::to_string(l.size) + " x" + std::to_string(l.count));
+    }
+}
+
+TEST_F(ShowCaseTest, ColoursFollowSlotAndStayInsideTheTables)
+{
+    Apply(gbts8x8, 2);
+    Tile.ColorSet[0] = 8;
+    Tile.Pixels[1 * 32 + 2] = 4;
+    Show->Invalidate();
+    Pump();
+    EXPECT_EQ(PixelOf(*Show, 7, 4), SetColour(7, 3));
+    EXPECT_EQ(PixelOf(*Show, 24 + 7, 24 + 4), SetColour(7, 3));
+    Controller->ColorSetSlot = 1;
+    Show->DrawPixel(2, 1);
+    EXPECT_EQ(PixelOf(*Show, 24 + 7, 4), SetColour(1, 3));
+}
+
+TEST_F(ShowCaseTest, FreezedDrawsNothing)
+{
+    Apply(gbts8x8, 2);
+    Show->Invalidate();
+    Pump();
+    Tile.Pixels[0] = (Tile.Pixels[0] + 1) % 4;
+    const TColor edited = TileColour(Tile, 0, 0);
+    Show->Freezed = true;
+    Show->DrawPixel(0, 0);
+    EXPECT_NE(PixelOf(*Show, 1, 1), edited);
+    Show->Invalidate();
+    Pump();
+    EXPECT_NE(PixelOf(*Show, 1, 1), edited);
+    EXPECT_NE(PixelOf(*Show, 25, 1), edited);
+}
