@@ -90,7 +90,7 @@ void TCanvas::FillSurfaceRect(const TRect& r, uint32_t pixel)
     for (const TRect& clip : Clip) {
         const TRect part = Intersect(Intersect(r, clip), Surface->BoundsRect());
         for (int32_t y = part.Top; y < part.Bottom; ++y)
-            std::fill_n(Surface->Row(y) + part.Left, part.Width(), pixel);
+            FillPixels(Surface->Row(y) + part.Left, static_cast<size_t>(part.Width()), pixel);
     }
 }
 

@@ -4,10 +4,27 @@
 
 #include <platform/Types.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace platform {
+
+// Sets `count` pixels from `pixels` on to `pixel`. A word-by-word loop is left unvectorised
+// at the usual optimisation level, so the run is filled by doubling: a short prefix is
+// stored, then copied after itself with memcpy, the source staying in the first-level cache.
+inline void FillPixels(uint32_t* pixels, size_t count, uint32_t pixel)
+{
+    constexpr size_t seed = 16, maxChunk = 2048;
+    size_t done = std::min(count, seed);
+    std::fill_n(pixels, done, pixel);
+    while (done < count) {
+        const size_t chunk = std::min({done, count - done, maxChunk});
+        std::memcpy(pixels + done, pixels, chunk * sizeof(uint32_t));
+        done += chunk;
+    }
+}
 
 struct TSurface {
     int32_t Width = 0;
