@@ -37,6 +37,7 @@ static TGlobalObjects GlobalObjects;
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner)
 {
     WindowProc = [](TMessage& m) { m.Result = 0; };
+    GetHandle();
 }
 
 TApplication::~TApplication()

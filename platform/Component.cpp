@@ -97,9 +97,13 @@ void TComponent::RemoveComponent(TComponent& AComponent)
 
 void TComponent::DestroyComponents()
 {
-    // Freeing the last one first keeps the indices of the rest valid while they go.
-    while (!Components.empty())
-        delete Components.back();
+    // Last first, so the indices of the rest stay valid. Each one starts its destruction (and
+    // so tells its siblings and its free-notification list) while it is still whole.
+    while (!Components.empty()) {
+        TComponent* c = Components.back();
+        c->Destroying();
+        delete c;
+    }
 }
 
 TComponent* TComponent::FindComponent(const std::string& AName) const

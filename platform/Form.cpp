@@ -48,6 +48,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner)
     Visible = false;
     SetColor(clBtnFace);
     SetBounds(0, 0, 320, 240);
+    GetHandle(); // a top-level window hears broadcasts from the start
     Screen->AddForm(*this);
 }
 
@@ -353,9 +354,11 @@ void TCustomForm::RouteKey(const TInputEvent& Event)
         // navigation, say) goes no further and types no character.
         if (target->Perform(alt ? CN_SYSKEYDOWN : CN_KEYDOWN, Event.Key, 1) != 0)
             return;
-        target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, Event.Key, 1);
+        // The character is queued before the key-down is handled, so that a handler can take
+        // it back with PeekMessage.
         if (Event.Char != 0 && !alt)
             PostMessage(target->GetHandle(), WM_CHAR, Event.Char, 1);
+        target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, Event.Key, 1);
         break;
     case ikKeyUp:
         if (target->Perform(alt ? CN_BASE + WM_SYSKEYUP : CN_KEYUP, Event.Key, 1) == 0)

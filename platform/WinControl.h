@@ -46,11 +46,10 @@ public:
     void Realign();
 
     bool IsTopLevelWindow() const override { return false; }
-    intptr_t Perform(uint32_t Msg, uint32_t WParam, uint32_t LParam) override
+    intptr_t Perform(uint32_t Msg, uint32_t WParam = 0, uint32_t LParam = 0) override
     {
         return TControl::Perform(Msg, WParam, LParam);
     }
-    using TControl::Perform;
 
     void Dispatch(TMessage& Message) override;
     // The default window procedure: erases the background in Color, paints, keeps no key.

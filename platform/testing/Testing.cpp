@@ -1,0 +1,181 @@
+#include <platform/Application.h>
+#include <platform/Exception.h>
+#include <platform/Png.h>
+#include <platform/testing/Testing.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace platform::testing {
+
+namespace {
+
+TPoint FormPoint(TControl& Control, TPoint P)
+{
+    TPoint o = Control.GetSurfaceOrigin();
+    TPoint c = Control.GetClientRect().TopLeft();
+    return {o.X + c.X + P.X, o.Y + c.Y + P.Y};
+}
+
+TCustomForm& FormOf(TControl& Control)
+{
+    TCustomForm* form = Control.GetParentForm();
+    if (!form)
+        throw EInvalidOperation(Control.ClassName() + " '" + Control.GetName() + "' is not on a form");
+    return *form;
+}
+
+void InjectMouse(TControl& Control, TInputKind Kind, TPoint P, TMouseButton Button, TShiftState Shift, int32_t Clicks = 1,
+                 int32_t Delta = 0)
+{
+    TInputEvent e;
+    e.Kind = Kind;
+    e.Window = FormOf(Control).GetHandle();
+    e.Pos = FormPoint(Control, P);
+    e.Button = Button;
+    e.Shift = Shift;
+    e.Clicks = Clicks;
+    e.WheelDelta = Delta;
+    Headless().Inject(e);
+    PumpUntilIdle();
+}
+
+TShiftState ButtonShift(TMouseButton b)
+{
+    return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
+}
+
+} // namespace
+
+THeadlessBackend& Headless()
+{
+    Application->SetBackendName("headless");
+    return dynamic_cast<THeadlessBackend&>(Application->GetBackend());
+}
+
+std::unique_ptr<TForm> CreateForm(int32_t Width, int32_t Height)
+{
+    Headless();
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, Width, Height);
+    form->Show();
+    PumpUntilIdle();
+    return form;
+}
+
+void MouseMove(TControl& Control, TPoint P, TShiftState Shift)
+{
+    InjectMouse(Control, ikMouseMove, P, mbLeft, Shift);
+}
+
+void MouseDown(TControl& Control, TPoint P, TMouseButton Button, TShiftState Shift, int32_t Clicks)
+{
+    InjectMouse(Control, ikMouseDown, P, Button, Shift, Clicks);
+}
+
+void MouseUp(TControl& Control, TPoint P, TMouseButton Button, TShiftState Shift)
+{
+    InjectMouse(Control, ikMouseUp, P, Button, Shift | ButtonShift(Button));
+}
+
+void Click(TControl& Control, TPoint P, TMouseButton Button, TShiftState Shift)
+{
+    MouseMove(Control, P, Shift);
+    MouseDown(Control, P, Button, Shift);
+    MouseUp(Control, P, Button, Shift);
+}
+
+void DoubleClick(TControl& Control, TPoint P)
+{
+    Click(Control, P);
+    MouseDown(Control, P, mbLeft, 0, 2);
+    MouseUp(Control, P, mbLeft, 0);
+}
+
+void Drag(TControl& Control, TPoint From, TPoint To, int32_t Steps, TMouseButton Button)
+{
+    MouseMove(Control, From);
+    MouseDown(Control, From, Button);
+    Steps = std::max(Steps, 1);
+    for (int32_t i = 1; i <= Steps; ++i) {
+        TPoint p{From.X + (To.X - From.X) * i / Steps, From.Y + (To.Y - From.Y) * i / Steps};
+        MouseMove(Control, p, ButtonShift(Button));
+    }
+    MouseUp(Control, To, Button);
+}
+
+void Wheel(TControl& Control, TPoint P, int32_t Delta, TShiftState Shift)
+{
+    InjectMouse(Control, ikMouseWheel, P, mbLeft, Shift, 1, Delta);
+}
+
+void Key(TCustomForm& Form, uint16_t VirtualKey, TShiftState Shift, uint32_t Char)
+{
+    TInputEvent e;
+    e.Window = Form.GetHandle();
+    e.Shift = Shift;
+    e.Key = VirtualKey;
+    e.Kind = ikKeyDown;
+    e.Char = Char;
+    Headless().Inject(e);
+    e.Kind = ikKeyUp;
+    e.Char = 0;
+    Headless().Inject(e);
+    PumpUntilIdle();
+}
+
+void Resize(TCustomForm& Form, int32_t Width, int32_t Height)
+{
+    TInputEvent e;
+    e.Kind = ikResize;
+    e.Window = Form.GetHandle();
+    e.Size = {Width, Height};
+    Headless().Inject(e);
+    PumpUntilIdle();
+}
+
+void PumpUntilIdle()
+{
+    Application->ProcessMessages();
+}
+
+TColor PixelAt(TControl& Control, int32_t X, int32_t Y)
+{
+    const TSurface& s = FormOf(Control).GetSurface();
+    TPoint p = FormPoint(Control, {X, Y});
+    if (!s.BoundsRect().Contains(p))
+        return CLR_INVALID;
+    return PixelToColor(s.Row(p.Y)[p.X]);
+}
+
+TColor ShownPixelAt(TCustomForm& Form, int32_t X, int32_t Y)
+{
+    const THeadlessBackend::TWindow* w = Headless().FindWindow(Form.GetHandle());
+    if (!w || !w->Shown.BoundsRect().Contains({X, Y}))
+        return CLR_INVALID;
+    return PixelToColor(w->Shown.Row(Y)[X]);
+}
+
+std::string SaveFormPng(TCustomForm& Form, const std::string& Name)
+{
+    const char* dir = std::getenv("PLATFORM_TEST_OUTPUT");
+    std::string path = (dir && *dir ? std::string(dir) + "/" : std::string()) + Name + ".png";
+    SaveSurfaceToPng(Form.GetSurface(), path);
+    return path;
+}
+
+TSnapshotOnFailure::~TSnapshotOnFailure()
+{
+    if (!::testing::Test::HasFailure())
+        return;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "failed-test";
+    for (char& ch : name)
+        if (ch == '/')
+            ch = '_';
+    std::string path = SaveFormPng(Form, name);
+    std::fprintf(stderr, "saved the form as %s\n", path.c_str());
+}
+
+} // namespace platform::testing
