@@ -41,6 +41,7 @@ public:
     // The canvas that draws on this bitmap; it lives as long as the bitmap and keeps
     // targeting it across resizes.
     TCanvas& GetCanvas() { return Canvas; }
+    const TCanvas& GetCanvas() const { return Canvas; }
 
     bool GetTransparent() const { return Transparent; }
     void SetTransparent(bool transparent) { Transparent = transparent; }

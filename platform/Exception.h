@@ -27,6 +27,12 @@ public:
     using Exception::Exception;
 };
 
+// An array was indexed outside its bounds ("Array out of bounds").
+class EArrayError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // A picture could not be read, written or addressed (file, format, scan line).
 class EInvalidGraphic : public Exception {
 public:
