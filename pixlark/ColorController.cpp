@@ -87,15 +87,32 @@ TColor TranslateToGBCColor(TColor Color)
     return Join({out[0], out[1], out[2]});
 }
 
+namespace {
+// A device context on the form's own pixels.
+// FIXME: forms have no public canvas (and so no colour depth of their own) yet; a canvas on the
+// form's surface shows every colour as itself. Use the form's canvas once it has one.
+TColor NearestOnForm(platform::TForm& form, TColor colour)
+{
+    platform::TCanvas canvas;
+    canvas.SetTarget(&form.GetSurface());
+    return platform::GetNearestColor(canvas.GetHandle(), colour);
+}
+} // namespace
+
 TGBColorController::TGBColorController(platform::TForm* MainForm)
-    : TGBColorController(MainForm->Canvas->Handle())
+    : TGBColorController([MainForm](TColor c) { return NearestOnForm(*MainForm, c); })
 {
 }
 
 TGBColorController::TGBColorController(platform::HDC DC)
+    : TGBColorController([DC](TColor c) { return platform::GetNearestColor(DC, c); })
+{
+}
+
+TGBColorController::TGBColorController(const std::function<TColor(TColor)>& nearestColor)
 {
     for (size_t k = 0; k < 4; ++k) {
-        TColor nearest = platform::GetNearestColor(DC, GameBoyGreens[k]);
+        TColor nearest = nearestColor(GameBoyGreens[k]);
         GameBoyShades[k] = nearest == platform::CLR_INVALID ? GameBoyGreens[k] : nearest;
     }
     CGBSets = RepeatShades(GameBoyShades);

@@ -45,6 +45,7 @@ public:
     // Takes the display's nearest colours for the greens from the main form's device context.
     explicit TGBColorController(platform::TForm* MainForm);
     // The same from any device context (e.g. a bitmap's), for hosts without a main form yet.
+    // A null context answers no colour, and the greens are taken as they are.
     explicit TGBColorController(platform::HDC DC);
 
     void SetPalette(TGBPalette Value);            // then Rebuild(true, true)
@@ -79,6 +80,10 @@ public:
     int32_t Tag = 0;                     // the host's own; never touched by the libraries
 
 private:
+    // Fills GameBoyShades with what `nearestColor` answers for each green (the green itself
+    // when it answers CLR_INVALID), then builds every table.
+    explicit TGBColorController(const std::function<TColor(TColor)>& nearestColor);
+
     using ColorTable = std::array<TColor, TableSize>;
     using PixelTable = std::array<uint32_t, TableSize>;
 

@@ -2,6 +2,7 @@
 
 #include <corvane/ShadowCanvas.h>
 #include <platform/Bitmap.h>
+#include <platform/Form.h>
 #include <platform/Gdi.h>
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 // is its own nearest).
 struct ControllerFixture : ::testing::Test {
     platform::TBitmap bitmap;
-    TGBColorController controller{bitmap.Canvas->Handle()};
+    TGBColorController controller{bitmap.GetCanvas().GetHandle()};
 
     std::array<TColor, 4> Set(TGBColorMode mode, int group, int set) const
     {
@@ -49,7 +50,7 @@ TEST_F(ControllerFixture, FreshControllerTables)
         EXPECT_EQ(Set(gbcmPocket, 0, s), PocketShades) << s;
         EXPECT_EQ(Set(gbcmGameBoy, 0, s), GameBoyShades) << s;
         EXPECT_EQ(Set(gbcmGBC, 0, s), GameBoyShades) << s;
-        EXPECT_EQ(Set(gbcmSGB, 0, s), s < 4 ? GameBoyShades : std::array<TColor, 4>{}) << s;
+        EXPECT_EQ(Set(gbcmSGB, 0, s), (s < 4 ? GameBoyShades : std::array<TColor, 4>{})) << s;
     }
 }
 
@@ -156,4 +157,14 @@ TEST(ColorControllerDevice, GreensComeFromTheNearestColoursOfTheDevice)
     EXPECT_NE(first.GetCurColorSets()[2], Greens[2]) << "the first controller keeps its tables";
     first.SetPalette({0, 1, 2, 3});
     EXPECT_EQ(first.GetCurColorSets()[2], Greens[2]) << "and takes the new greens at its next mono rebuild";
+}
+
+TEST(ColorControllerDevice, MainFormShowsEveryGreen)
+{
+    GameBoyShades = {};
+    platform::TForm form(nullptr);
+    TGBColorController controller(&form);
+    EXPECT_EQ(GameBoyShades, Greens);
+    controller.ColorMode = gbcmGBC;
+    EXPECT_EQ(controller.GetCurColorSets()[4 * 7 + 1], Greens[1]);
 }

@@ -41,16 +41,16 @@ inline TGBTile PatternTile(int32_t w, int32_t h, uint8_t set0, uint8_t set1)
     return tile;
 }
 
+// Platform colour of tile pixel (x, y) of `tile` in GBC mode under slot 0.
+inline TColor TileColour(const TGBTile& tile, int32_t x, int32_t y)
+{
+    return SetColour(tile.ColorSet[0], tile.Pixels[y * 32 + x]);
+}
+
 class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Platform colour of tile pixel (x, y) of `tile` in GBC mode under slot 0.
-    static TColor TileColour(const TGBTile& tile, int32_t x, int32_t y)
-    {
-        return SetColour(tile.ColorSet[0], tile.Pixels[y * 32 + x]);
-    }
 
     // The control's pixel at client (x, y), read back from its form's surface.
     TColor PixelOf(const platform::TControl& control, int32_t x, int32_t y) const;

@@ -37,7 +37,7 @@ Picture GridPicture(const GridState& s, const TGBTile& tile)
             return 0x000000;
         if (s.gridLines && (x % ps == 0 || y % ps == 0))
             return 0x000000;
-        return ViewTest::TileColour(tile, (x - 1) / ps, (y - 1) / ps);
+        return TileColour(tile, (x - 1) / ps, (y - 1) / ps);
     };
 }
 

@@ -12,7 +12,7 @@ Picture ShowCasePicture(TGBTileSize size, const TGBTile& tile)
 {
     int32_t tw, th;
     DetermineTileSize(size, tw, th);
-    return [=](int32_t x, int32_t y) { return ViewTest::TileColour(tile, (x % (3 * tw)) / 3, (y % (3 * th)) / 3); };
+    return [=](int32_t x, int32_t y) { return TileColour(tile, (x % (3 * tw)) / 3, (y % (3 * th)) / 3); };
 }
 
 class ShowCaseTest : public ViewTest {
