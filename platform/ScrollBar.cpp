@@ -229,18 +229,11 @@ void TScrollBar::WMCancelMode(TMessage& Message)
 void TScrollBar::KeyDown(uint16_t& Key, TShiftState Shift)
 {
     TCustomControl::KeyDown(Key, Shift);
-    bool horizontal = Kind == sbHorizontal;
     switch (Key) {
     case VK_LEFT:
-    case VK_UP:
-        if ((Key == VK_LEFT) == horizontal)
-            DoScroll(scLineUp);
-        break;
+    case VK_UP: DoScroll(scLineUp); break;
     case VK_RIGHT:
-    case VK_DOWN:
-        if ((Key == VK_RIGHT) == horizontal)
-            DoScroll(scLineDown);
-        break;
+    case VK_DOWN: DoScroll(scLineDown); break;
     case VK_PRIOR: DoScroll(scPageUp); break;
     case VK_NEXT: DoScroll(scPageDown); break;
     case VK_HOME: DoScroll(scTop); break;
@@ -304,12 +297,23 @@ void TScrollBar::DrawArrow(TCanvas& Canvas, const TRect& R, bool TowardsStart, b
     }
 }
 
+// The classic track: a checkerboard of the bar's colour and the highlight colour, pixels with
+// an even x + y in the highlight.
+void TScrollBar::DrawTrack(TCanvas& Canvas, const TRect& R)
+{
+    TColor highlight = ColorToRGB(clBtnHighlight);
+    for (int32_t y = R.Top; y < R.Bottom; ++y)
+        for (int32_t x = R.Left + ((R.Left + y) & 1); x < R.Right; x += 2)
+            Canvas.SetPixels(x, y, highlight);
+}
+
 void TScrollBar::Paint()
 {
     TCanvas& canvas = GetCanvas();
     canvas.Brush.Style = bsSolid;
     canvas.Brush.Color = GetColor();
     canvas.FillRect(GetClientRect());
+    DrawTrack(canvas, Span(ArrowSize(), Length() - ArrowSize()));
     DrawArrow(canvas, GetLineUpRect(), true, Pressed == spLineUp && PressedInside);
     DrawArrow(canvas, GetLineDownRect(), false, Pressed == spLineDown && PressedInside);
     TRect thumb = GetThumbRect();

@@ -70,6 +70,7 @@ private:
     int32_t ThumbStart() const; // along the bar, client pixels
     int32_t PositionForThumb(int32_t Start) const;
     TRect Span(int32_t From, int32_t To) const; // the strip across the bar from From to To
+    void DrawTrack(TCanvas& Canvas, const TRect& R);
     void DrawButton(TCanvas& Canvas, const TRect& R, bool Pressed);
     void DrawArrow(TCanvas& Canvas, const TRect& R, bool TowardsStart, bool Pressed);
 

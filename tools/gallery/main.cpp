@@ -1,0 +1,75 @@
+// gallery: renders each of the project's components on the headless backend into PNG files, so
+// a person can look at every control. Usage: gallery OUTPUT-FOLDER
+#include <platform/Application.h>
+#include <platform/Form.h>
+#include <platform/Png.h>
+#include <platform/ScrollBar.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+struct TExhibit {
+    const char* Name;
+    int32_t Width;
+    int32_t Height;
+    std::function<void(TForm&)> Build; // places the components on the form
+};
+
+TScrollBar* AddScrollBar(TForm& form, TScrollBarKind kind, TRect bounds, int32_t position, bool enabled = true)
+{
+    auto* bar = new TScrollBar(&form);
+    bar->SetParent(&form);
+    bar->SetKind(kind);
+    bar->SetBoundsRect(bounds);
+    bar->SetPosition(position);
+    bar->SetEnabled(enabled);
+    return bar;
+}
+
+const TExhibit Exhibits[] = {
+    {"form-empty", 320, 240, [](TForm&) {}},
+    {"scrollbar", 240, 160,
+     [](TForm& form) {
+         AddScrollBar(form, sbHorizontal, Bounds(10, 10, 180, 16), 0);
+         AddScrollBar(form, sbHorizontal, Bounds(10, 36, 180, 16), 50);
+         AddScrollBar(form, sbHorizontal, Bounds(10, 62, 180, 16), 100, false);
+         AddScrollBar(form, sbVertical, Bounds(200, 10, 16, 140), 30);
+         AddScrollBar(form, sbHorizontal, Bounds(10, 100, 60, 24), 50); // thicker and short
+     }},
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: gallery OUTPUT-FOLDER\n");
+        return 2;
+    }
+    try {
+        std::filesystem::create_directories(argv[1]);
+        Application->SetBackendName("headless");
+        for (const TExhibit& e : Exhibits) {
+            auto form = std::make_unique<TForm>(nullptr);
+            form->SetBounds(0, 0, e.Width, e.Height);
+            e.Build(*form);
+            form->Show();
+            Application->ProcessMessages();
+            std::string path = std::string(argv[1]) + "/" + e.Name + ".png";
+            SaveSurfaceToPng(form->GetSurface(), path);
+            std::printf("%s\n", path.c_str());
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "gallery: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
