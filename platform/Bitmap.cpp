@@ -1,5 +1,8 @@
 #include <platform/Bitmap.h>
+#include <platform/Bmp.h>
 #include <platform/Exception.h>
+#include <platform/Png.h>
+#include <platform/StrUtils.h>
 
 #include <algorithm>
 #include <cstring>
@@ -57,6 +60,61 @@ uint32_t* TBitmap::ScanLine(int32_t row)
     if (row < 0 || row >= Pixels.Height)
         throw EInvalidGraphic("Scan line index out of range: " + std::to_string(row));
     return Pixels.Row(row);
+}
+
+namespace {
+
+TPixelFormat FormatOfBits(int32_t bits)
+{
+    switch (bits) {
+    case 1: return pf1bit;
+    case 4: return pf4bit;
+    case 8: return pf8bit;
+    case 32: return pf32bit;
+    default: return pf24bit;
+    }
+}
+
+} // namespace
+
+void TBitmap::Replace(TSurface pixels, TPixelFormat format)
+{
+    Pixels = std::move(pixels);
+    PixelFormat = format;
+    Canvas.SetTarget(&Pixels);
+    Changed();
+}
+
+void TBitmap::LoadFromFile(const std::string& path)
+{
+    const std::vector<uint8_t> data = ReadGraphicFile(path);
+    TSurface loaded;
+    static constexpr uint8_t pngSignature[] = {0x89, 'P', 'N', 'G'};
+    if (data.size() >= 4 && std::equal(std::begin(pngSignature), std::end(pngSignature), data.begin())) {
+        LoadSurfaceFromPng(loaded, path);
+        Replace(std::move(loaded), pf24bit);
+        return;
+    }
+    DecodeBmp(loaded, data.data(), data.size(), path);
+    Replace(std::move(loaded), FormatOfBits(data[28] | (data[29] << 8))); // decoded: the header is there
+}
+
+void TBitmap::SaveToFile(const std::string& path) const
+{
+    const std::string upper = UpperCase(path);
+    if (upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".PNG") == 0) {
+        SaveSurfaceToPng(Pixels, path);
+        return;
+    }
+    SaveSurfaceToBmp(Pixels, path, PixelFormat == pf1bit ? 1 : PixelFormat == pf32bit ? 32 : 24);
+}
+
+void TBitmap::LoadFromResourceName(HINSTANCE module, const std::string& name)
+{
+    const TBitmapResource* resource = module ? module->FindBitmap(name) : nullptr;
+    if (!resource)
+        throw EResNotFound("Resource " + name + " not found");
+    Replace(resource->Pixels, FormatOfBits(resource->BitsPerPixel));
 }
 
 void TBitmap::Changed()

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <platform/Canvas.h>
+#include <platform/Resources.h>
 #include <platform/Surface.h>
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -58,11 +60,23 @@ public:
     // Row `row` (0 = top) of the pixels; raises EInvalidGraphic for a row outside the bitmap.
     uint32_t* ScanLine(int32_t row);
 
+    // Loads a BMP or PNG file, told apart by their signatures; the pixel format becomes that of
+    // the file (pf24bit for PNG). Raises EInvalidGraphic naming the file; the bitmap is then
+    // unchanged. Fires OnChange.
+    void LoadFromFile(const std::string& path);
+    // Saves as PNG when the path ends in ".png" (any letter case), otherwise as BMP: 1 bit for
+    // pf1bit, 32 bits for pf32bit, 24 bits for every other format.
+    void SaveToFile(const std::string& path) const;
+    // Loads the bitmap resource `name` of `module`; raises EResNotFound ("Resource NAME not
+    // found") when the module has none. Fires OnChange.
+    void LoadFromResourceName(HINSTANCE module, const std::string& name);
+
     // Fired after Assign, a resize or a load; drawing on the canvas does not fire it.
     std::function<void(TBitmap& sender)> OnChange;
 
 protected:
     void Changed();
+    void Replace(TSurface pixels, TPixelFormat format);
 
 private:
     TSurface Pixels;

@@ -321,6 +321,16 @@ void TCanvas::CopyRect(const TRect& destRect, const TCanvas& source, const TRect
     BlitSurface(*source.Surface, from, dest, std::nullopt);
 }
 
+void TCanvas::BrushCopy(const TRect& destRect, const TBitmap& bitmap, const TRect& sourceRect, TColor transparent)
+{
+    const int32_t w = std::min(destRect.Width(), sourceRect.Width());
+    const int32_t h = std::min(destRect.Height(), sourceRect.Height());
+    if (!Surface || w <= 0 || h <= 0)
+        return;
+    BlitSurface(bitmap.GetSurface(), sourceRect.TopLeft(), ToSurface(Bounds(destRect.Left, destRect.Top, w, h)),
+                ColorToPixel(transparent));
+}
+
 void TCanvas::Draw(int32_t x, int32_t y, const TBitmap& bitmap)
 {
     if (!Surface || bitmap.GetEmpty())

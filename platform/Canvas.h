@@ -85,6 +85,10 @@ public:
     // the pixels of its transparent colour undrawn.
     void Draw(int32_t x, int32_t y, const TBitmap& bitmap);
 
+    // Copies `sourceRect` of `bitmap` to `destRect` one to one (the smaller size, as CopyRect),
+    // leaving the pixels of `transparent` undrawn.
+    void BrushCopy(const TRect& destRect, const TBitmap& bitmap, const TRect& sourceRect, TColor transparent);
+
     // The bounding box of the clipping region, in canvas coordinates (empty when nothing can be
     // drawn).
     TRect GetClipRect() const;
