@@ -24,16 +24,6 @@ constexpr std::array<GlyphRows, TGBTileList::BookmarkCount> BookmarkGlyphs{{
     {".....", ".##..", "...#.", "..#..", "...#.", ".##..", "....."},
 }};
 
-// Entry of a colour table for pixel (x, y) of a tile. A record comes from outside (files, the
-// peer tool), so a colour-set number above 7, a pixel value above 3 or a colour-set slot other
-// than 0 or 1 is taken as the nearest valid one instead of reading past the table or record.
-int32_t ColorIndex(const TGBTile& tile, int32_t slot, int32_t x, int32_t y)
-{
-    const int32_t set = std::min<int32_t>(tile.ColorSet[std::clamp(slot, 0, 1)], 7);
-    const int32_t value = std::min<int32_t>(tile.Pixels[y * 32 + x], 3);
-    return 4 * set + value;
-}
-
 } // namespace
 
 TGBTileList::TGBTileList(platform::TComponent* AOwner)
@@ -51,7 +41,7 @@ TGBTileList::TGBTileList(platform::TComponent* AOwner)
 
     ScrollBar->SetKind(platform::sbVertical);
     ScrollBar->SetParent(this);
-    ScrollBar->SetSmallChange(1);
+    ScrollBar->SmallChange = 1;
     ScrollBar->SetParams(SelTile, 0, 0);
     ScrollBar->TabStop = false;
     ScrollBar->OnScroll = [this](platform::TObject* Sender, platform::TScrollCode Code, int32_t& Pos) {
@@ -105,7 +95,7 @@ void TGBTileList::SetControlSize()
     SetBounds(GetLeft(), GetTop(), NumberWidth + tileWidth + ScrollBar->GetWidth() + 2, height);
     ScrollBar->SetParams(SelTile, 0, std::max(TilesAvailable() - 1, 0));
     ScrollBar->SetBounds(NumberWidth + tileWidth + 1, 1, ScrollBar->GetWidth(), height - 2);
-    ScrollBar->SetLargeChange(TileCount + 1);
+    ScrollBar->LargeChange = TileCount + 1;
     ScrollBar->TabStop = false;
 }
 
@@ -311,11 +301,10 @@ void TGBTileList::DrawTileBlocks(int32_t n, int32_t Top)
 {
     const uint32_t* table = n == SelTile ? GBColorController->GetCurShadowSelColorSets()
                                          : GBColorController->GetCurShadowColorSets();
-    const int32_t slot = GBColorController->ColorSetSlot;
     const TGBTile& tile = Tile(n);
     for (int32_t y = 0; y < TH; ++y)
         for (int32_t x = 0; x < TW; ++x)
-            TileSurface->RectangleSized(2 * x, Top + 2 * y, 2, 2, table[ColorIndex(tile, slot, x, y)]);
+            TileSurface->RectangleSized(2 * x, Top + 2 * y, 2, 2, table[GBColorController->TileColorIndex(tile, x, y)]);
 }
 
 void TGBTileList::PaintTile(int32_t n)
@@ -330,8 +319,7 @@ void TGBTileList::DrawPixel(int32_t x, int32_t y)
 {
     if (Freezed || !GBColorController || !IsVisibleTile(SelTile) || x < 0 || x >= TW || y < 0 || y >= TH)
         return;
-    const TColor color = GBColorController->GetCurSelColorSets()[ColorIndex(
-        Tile(SelTile), GBColorController->ColorSetSlot, x, y)];
+    const TColor color = GBColorController->GetCurSelColorSets()[GBColorController->TileColorIndex(Tile(SelTile), x, y)];
     platform::TCanvas& canvas = GetCanvas();
     canvas.Pen.Color = color;
     const int32_t top = (SelTile - TopTile) * RowHeight() + 1;

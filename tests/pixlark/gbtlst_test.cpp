@@ -240,8 +240,8 @@ TEST_F(TileListTest, LayoutFollowsTileSizeAndCount)
         EXPECT_EQ(bar.GetBoundsRect(), platform::Bounds(24 + 2 * TW, 1, sb, c.height - 2)) << what;
         EXPECT_EQ(bar.GetMin(), 0) << what;
         EXPECT_EQ(bar.GetMax(), c.maxPosition) << what;
-        EXPECT_EQ(bar.GetSmallChange(), 1) << what;
-        EXPECT_EQ(bar.GetLargeChange(), c.storedRows + 1) << what;
+        EXPECT_EQ(bar.SmallChange, 1) << what;
+        EXPECT_EQ(bar.LargeChange, c.storedRows + 1) << what;
         EXPECT_FALSE(bar.TabStop) << what;
     }
 }
@@ -260,6 +260,12 @@ TEST_F(TileListTest, RowsShowTilesNumbersAndTheSelection)
         {gbts32x32, 2, 5, 4, 3},
         {gbts8x8, 2, 1001, 1000, 999}, // four digits start left of the column and are cut
     };
+    // The numbers are compared with the font's own rendering, which must have ink.
+    bool inked = false;
+    for (int32_t y = 0; y < Numbers.Box("8").cy; ++y)
+        for (int32_t x = 0; x < Numbers.Box("8").cx; ++x)
+            inked |= Numbers.Pixel("8", x, y) != Sys(platform::clBtnFace);
+    ASSERT_TRUE(inked) << "no installed face renders the tile numbers";
     for (const Case& c : cases) {
         Configure(c.size, c.rows, c.tiles);
         List->SetSelTile(c.select);
@@ -340,6 +346,7 @@ TEST_F(TileListTest, SelectionIsClampedAndAlwaysNotified)
 TEST_F(TileListTest, AVetoChangesNothing)
 {
     List->SetSelTile(2);
+    Pump();
     const std::vector<TColor> before = Snapshot();
     int32_t afterEvents = 0;
     List->OnBeforeSelect = [](platform::TObject*, bool& proceed) { proceed = false; };
