@@ -1,5 +1,7 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
+#include "TileListExhibits.h"
+
 #include <platform/Application.h>
 #include <platform/Form.h>
 #include <platform/Png.h>
@@ -44,6 +46,9 @@ const TExhibit Exhibits[] = {
          AddScrollBar(form, sbVertical, Bounds(200, 10, 16, 140), 30);
          AddScrollBar(form, sbHorizontal, Bounds(10, 100, 60, 24), 50); // thicker and short
      }},
+    {"tilelist-selection", 110, 160, [](TForm& form) { gallery::AddTileList(form, pixlark::gbts8x8, 8, 3, {-1, -1, -1}); }},
+    {"tilelist-bookmarks", 110, 160, [](TForm& form) { gallery::AddTileList(form, pixlark::gbts8x8, 8, 5, {1, 4, 6}); }},
+    {"tilelist-8x16", 110, 160, [](TForm& form) { gallery::AddTileList(form, pixlark::gbts8x16, 4, 6, {2, -1, -1}); }},
 };
 
 } // namespace
