@@ -2,14 +2,14 @@
 # Pixlark::platform, Pixlark::corvane and Pixlark::pixlark.
 include(CMakePackageConfigHelpers)
 
-set(PIXLARK_INSTALL_TARGETS platform corvane pixlark)
+set(PIXLARK_INSTALL_TARGETS platform platform_sdl corvane pixlark)
 install(TARGETS ${PIXLARK_INSTALL_TARGETS} EXPORT PixlarkTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 foreach(layer platform corvane pixlark)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${layer}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${layer}
-    FILES_MATCHING PATTERN "*.h")
+    FILES_MATCHING PATTERN "*.h" PATTERN "testing" EXCLUDE PATTERN "XProbe.h" EXCLUDE)
 endforeach()
 
 set(PIXLARK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Pixlark)

@@ -78,6 +78,14 @@ TBackend& TApplication::GetBackend()
     return *Backend;
 }
 
+void TApplication::StopBackend()
+{
+    if (Screen->GetFormCount() > 0)
+        throw EInvalidOperation("Cannot stop the display backend while " + std::to_string(Screen->GetFormCount()) +
+                                " forms exist");
+    Backend.reset();
+}
+
 void TApplication::AddEventSource(int fd, std::function<void()> onReadable)
 {
     Sources.Add(fd, std::move(onReadable));

@@ -63,6 +63,9 @@ public:
     // The running backend, started on first use.
     TBackend& GetBackend();
     bool HasBackend() const { return Backend != nullptr; }
+    // Closes the backend's connection to the display (before the display goes away); raises
+    // EInvalidOperation while a form still exists. The next window starts a backend again.
+    void StopBackend();
 
     // Watches fd while the loop runs or waits: onReadable runs whenever it is readable.
     void AddEventSource(int fd, std::function<void()> onReadable);
