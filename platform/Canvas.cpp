@@ -34,6 +34,15 @@ void Subtract(const TRect& r, const TRect& hole, std::vector<TRect>& out)
             out.push_back(band);
 }
 
+// The destination of a one-to-one copy: anchored at destRect's top-left, the smaller of the two
+// sizes (empty when either is).
+TRect CopiedBlock(const TRect& destRect, const TRect& sourceRect)
+{
+    const int32_t w = std::min(destRect.Width(), sourceRect.Width());
+    const int32_t h = std::min(destRect.Height(), sourceRect.Height());
+    return w > 0 && h > 0 ? Bounds(destRect.Left, destRect.Top, w, h) : TRect{};
+}
+
 } // namespace
 
 void TCanvas::SetTarget(TSurface* surface, TPoint origin, TRect clip)
@@ -312,23 +321,15 @@ void TCanvas::CopyRect(const TRect& destRect, const TCanvas& source, const TRect
 {
     if (!Surface || !source.Surface)
         return;
-    const int32_t w = std::min(destRect.Width(), sourceRect.Width());
-    const int32_t h = std::min(destRect.Height(), sourceRect.Height());
-    if (w <= 0 || h <= 0)
-        return;
-    const TRect dest = ToSurface(Bounds(destRect.Left, destRect.Top, w, h));
     const TPoint from{sourceRect.Left + source.Origin.X, sourceRect.Top + source.Origin.Y};
-    BlitSurface(*source.Surface, from, dest, std::nullopt);
+    BlitSurface(*source.Surface, from, ToSurface(CopiedBlock(destRect, sourceRect)), std::nullopt);
 }
 
 void TCanvas::BrushCopy(const TRect& destRect, const TBitmap& bitmap, const TRect& sourceRect, TColor transparent)
 {
-    const int32_t w = std::min(destRect.Width(), sourceRect.Width());
-    const int32_t h = std::min(destRect.Height(), sourceRect.Height());
-    if (!Surface || w <= 0 || h <= 0)
-        return;
-    BlitSurface(bitmap.GetSurface(), sourceRect.TopLeft(), ToSurface(Bounds(destRect.Left, destRect.Top, w, h)),
-                ColorToPixel(transparent));
+    if (Surface)
+        BlitSurface(bitmap.GetSurface(), sourceRect.TopLeft(), ToSurface(CopiedBlock(destRect, sourceRect)),
+                    ColorToPixel(transparent));
 }
 
 void TCanvas::Draw(int32_t x, int32_t y, const TBitmap& bitmap)

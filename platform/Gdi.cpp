@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -407,6 +408,35 @@ int32_t DrawText(HDC dc, const std::string& text, TRect& r, uint32_t format)
         y += lineHeight;
     }
     return height;
+}
+
+namespace {
+
+LOGFONTA ClassicFont(int32_t weight)
+{
+    LOGFONTA font;
+    font.lfHeight = -11;
+    font.lfWeight = weight;
+    std::strncpy(font.lfFaceName, "MS Sans Serif", sizeof(font.lfFaceName) - 1);
+    return font;
+}
+
+} // namespace
+
+bool SystemParametersInfoA(uint32_t action, uint32_t size, void* param, uint32_t)
+{
+    auto* metrics = static_cast<NONCLIENTMETRICSA*>(param);
+    if (action != SPI_GETNONCLIENTMETRICS || size != sizeof(NONCLIENTMETRICSA) || !metrics ||
+        metrics->cbSize != sizeof(NONCLIENTMETRICSA))
+        return false;
+    metrics->iBorderWidth = 1;
+    metrics->iScrollWidth = metrics->iScrollHeight = 16;
+    metrics->iCaptionWidth = metrics->iCaptionHeight = 18;
+    metrics->iSmCaptionWidth = metrics->iSmCaptionHeight = 12;
+    metrics->iMenuWidth = metrics->iMenuHeight = 18;
+    metrics->lfCaptionFont = metrics->lfSmCaptionFont = ClassicFont(FW_BOLD);
+    metrics->lfMenuFont = metrics->lfStatusFont = metrics->lfMessageFont = ClassicFont(FW_NORMAL);
+    return true;
 }
 
 } // namespace platform

@@ -57,7 +57,8 @@ struct BITMAPINFO {
 };
 
 // A memory device context with nothing to draw on; `reference` is ignored (0 = the screen).
-// Free it with DeleteDC.
+// Free it with DeleteDC, which is only for contexts made here (a canvas's own Handle is freed
+// with its canvas).
 HDC CreateCompatibleDC(HDC reference);
 bool DeleteDC(HDC dc);
 bool DeleteObject(HGDIOBJ object);
@@ -142,5 +143,24 @@ constexpr uint32_t DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800;
 // Clipped to `r` unless DT_NOCLIP. DT_CALCRECT draws nothing and sets r's right and bottom to
 // the text's extent. Returns the height of the text.
 int32_t DrawText(HDC dc, const std::string& text, TRect& r, uint32_t format);
+
+// The sizes and fonts of window frames, as SystemParametersInfoA(SPI_GETNONCLIENTMETRICS)
+// reports them; cbSize must be 340.
+struct NONCLIENTMETRICSA {
+    uint32_t cbSize = 0;
+    int32_t iBorderWidth = 0, iScrollWidth = 0, iScrollHeight = 0, iCaptionWidth = 0, iCaptionHeight = 0;
+    LOGFONTA lfCaptionFont;
+    int32_t iSmCaptionWidth = 0, iSmCaptionHeight = 0;
+    LOGFONTA lfSmCaptionFont;
+    int32_t iMenuWidth = 0, iMenuHeight = 0;
+    LOGFONTA lfMenuFont, lfStatusFont, lfMessageFont;
+};
+static_assert(sizeof(NONCLIENTMETRICSA) == 340);
+
+constexpr uint32_t SPI_GETNONCLIENTMETRICS = 0x29;
+// Only SPI_GETNONCLIENTMETRICS is answered: `param` must point to a NONCLIENTMETRICSA whose
+// cbSize and `size` are 340. The fonts are the classic "MS Sans Serif" 8 pt (bold captions).
+// False for anything else, leaving `param` unchanged.
+bool SystemParametersInfoA(uint32_t action, uint32_t size, void* param, uint32_t winIni);
 
 } // namespace platform

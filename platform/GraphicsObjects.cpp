@@ -1,5 +1,6 @@
 #include <platform/GraphicsObjects.h>
 
+#include <cstring>
 #include <set>
 
 namespace platform {
@@ -36,12 +37,38 @@ void TFont::SetStyle(TFontStyles style) { Update(Desc.Style, style); }
 
 void TFont::SetColor(TColor color) { Update(Color, color); }
 
+namespace {
+
 // Handles are interned descriptors: a node-based set keeps every element at a fixed address,
 // so the pointer to the element is the handle and equal attributes give the same pointer.
-HFONT TFont::GetHandle() const
+HFONT Intern(const TFontDescriptor& d)
 {
     static std::set<TFontDescriptor> table;
-    return &*table.insert(Desc).first;
+    return &*table.insert(d).first;
+}
+
+} // namespace
+
+HFONT TFont::GetHandle() const { return Intern(Desc); }
+
+void TFont::SetHandle(HFONT font)
+{
+    if (font && *font != Desc) {
+        Desc = *font;
+        Changed();
+    }
+}
+
+HFONT CreateFontIndirectA(const LOGFONTA& font)
+{
+    TFontDescriptor d;
+    d.Name.assign(font.lfFaceName, strnlen(font.lfFaceName, sizeof(font.lfFaceName)));
+    d.Height = font.lfHeight;
+    const uint8_t pitch = font.lfPitchAndFamily & 3;
+    d.Pitch = pitch == 1 ? fpFixed : pitch == 2 ? fpVariable : fpDefault;
+    d.Style = static_cast<TFontStyles>((font.lfWeight >= FW_BOLD ? fsBold : 0) | (font.lfItalic ? fsItalic : 0) |
+                                       (font.lfUnderline ? fsUnderline : 0) | (font.lfStrikeOut ? fsStrikeOut : 0));
+    return Intern(d);
 }
 
 void TFont::Changed()

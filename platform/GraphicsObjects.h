@@ -48,6 +48,30 @@ struct TFontDescriptor {
 // One descriptor per distinct set of attributes, alive for the whole process.
 using HFONT = const TFontDescriptor*;
 
+// A font described the Win32 way; CreateFontIndirectA turns it into a handle. Width,
+// escapement, orientation, character set, precision and quality are accepted and ignored.
+struct LOGFONTA {
+    int32_t lfHeight = 0;
+    int32_t lfWidth = 0;
+    int32_t lfEscapement = 0;
+    int32_t lfOrientation = 0;
+    int32_t lfWeight = 0; // 700 and above is bold
+    uint8_t lfItalic = 0;
+    uint8_t lfUnderline = 0;
+    uint8_t lfStrikeOut = 0;
+    uint8_t lfCharSet = 0;
+    uint8_t lfOutPrecision = 0;
+    uint8_t lfClipPrecision = 0;
+    uint8_t lfQuality = 0;
+    uint8_t lfPitchAndFamily = 0; // low two bits: 0 default, 1 fixed, 2 variable pitch
+    char lfFaceName[32] = {};
+};
+static_assert(sizeof(LOGFONTA) == 60);
+constexpr int32_t FW_NORMAL = 400, FW_BOLD = 700;
+
+// The handle of the font `font` describes (the same handle TFont gives for those attributes).
+HFONT CreateFontIndirectA(const LOGFONTA& font);
+
 // Logical pixels per inch: Size in points and Height in pixels convert at this resolution.
 constexpr int32_t FontPixelsPerInch = 96;
 
@@ -79,6 +103,8 @@ public:
 
     // The same handle for two fonts exactly when every attribute but the colour is equal.
     HFONT GetHandle() const;
+    // Takes every attribute of `font` but the colour (a null handle changes nothing).
+    void SetHandle(HFONT font);
     const TFontDescriptor& GetDescriptor() const { return Desc; }
 
     std::function<void(TFont& sender)> OnChange;

@@ -1,6 +1,8 @@
 #include <platform/Resources.h>
 #include <platform/StrUtils.h>
 
+#include <iterator>
+
 namespace platform {
 
 void TResourceModule::AddBitmap(const std::string& name, std::function<TBitmapResource()> make)
@@ -28,6 +30,35 @@ const TBitmapResource* TResourceModule::FindBitmap(const std::string& name) cons
 
 const TCursorImage* TResourceModule::FindCursor(const std::string& name) const { return Find(Cursors, name); }
 
-HCURSOR LoadCursorA(HINSTANCE module, const std::string& name) { return module ? module->FindCursor(name) : nullptr; }
+namespace {
+
+// The classic arrow, pointing up-left: '#' black, '.' white, ' ' transparent.
+TCursorImage Arrow()
+{
+    static constexpr const char* art[] = {
+        "#",           "##",          "#.#",          "#..#",          "#...#",        "#....#",
+        "#.....#",     "#......#",    "#.......#",    "#........#",    "#.........#",  "#......#####",
+        "#...#..#",    "#..# #..#",   "#.#  #..#",    "##    #..#",    "#     #..#",   "       ##",
+    };
+    TCursorImage arrow{32, 32, {0, 0}, std::vector<uint8_t>(32 * 32, 0)};
+    for (size_t y = 0; y < std::size(art); ++y)
+        for (size_t x = 0; art[y][x]; ++x)
+            arrow.Pixels[y * 32 + x] = art[y][x] == '#' ? 1 : art[y][x] == '.' ? 2 : 0;
+    return arrow;
+}
+
+} // namespace
+
+HCURSOR LoadCursorA(HINSTANCE module, const std::string& name)
+{
+    if (module)
+        return module->FindCursor(name);
+    static const TResourceModule* system = [] {
+        static TResourceModule m("system");
+        m.AddCursor(IDC_ARROW, Arrow);
+        return &m;
+    }();
+    return system->FindCursor(name);
+}
 
 } // namespace platform

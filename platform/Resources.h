@@ -67,7 +67,11 @@ private:
 };
 using HINSTANCE = const TResourceModule*;
 
-// The cursor resource `name` of `module`, or null when there is none.
+// The system's standard cursors, asked for with a null module.
+constexpr const char* IDC_ARROW = "IDC_ARROW";
+
+// The cursor resource `name` of `module`, or null when there is none. A null module means the
+// system's cursors: IDC_ARROW, the classic arrow with its hot spot at its tip (0, 0).
 HCURSOR LoadCursorA(HINSTANCE module, const std::string& name);
 
 } // namespace platform

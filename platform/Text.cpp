@@ -81,11 +81,13 @@ struct TLoadedFont {
 class TFontCache {
 public:
     TFontCache() { FT_Init_FreeType(&Library); }
+    // fontconfig is used by nothing else in the process, so its own caches go with ours.
     ~TFontCache()
     {
         Fonts.clear();
         if (Library)
             FT_Done_FreeType(Library);
+        FcFini();
     }
 
     TLoadedFont& Get(HFONT font)

@@ -167,7 +167,11 @@ TEST(TResourceModule, ResourcesAreFoundByNameInAnyCaseAndMadeOnce)
     EXPECT_EQ(module.FindBitmap("PEN"), nullptr); // a cursor is not a bitmap
     ASSERT_NE(LoadCursorA(&module, "PEN"), nullptr);
     EXPECT_EQ(LoadCursorA(&module, "PEN")->HotSpot, Point(1, 0));
-    EXPECT_EQ(LoadCursorA(nullptr, "PEN"), nullptr);
+    EXPECT_EQ(LoadCursorA(nullptr, "PEN"), nullptr); // not a system cursor
+    const HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->HotSpot, Point(0, 0));
+    EXPECT_EQ(arrow->Pixels[0], 1); // the tip is black
 
     TBitmap bitmap;
     bitmap.LoadFromResourceName(&module, "chart");

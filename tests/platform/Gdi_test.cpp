@@ -262,3 +262,27 @@ TEST(Gdi, DrawTextUnderlinesThePrefixedCharacter)
     for (int32_t x = 0; x < 100; ++x)
         EXPECT_EQ(f.Surface.Row(row)[x] == 0, x >= from && x < to) << x;
 }
+
+TEST(Gdi, MenuFontFromTheNonClientMetricsBecomesACanvasFont)
+{
+    NONCLIENTMETRICSA metrics;
+    metrics.cbSize = 340;
+    EXPECT_FALSE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, 300, &metrics, 0));
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, 340, &metrics, 0));
+    TCanvas canvas;
+    canvas.Font.SetColor(clRed);
+    canvas.Font.SetHandle(CreateFontIndirectA(metrics.lfMenuFont));
+    EXPECT_EQ(canvas.Font.GetName(), "MS Sans Serif");
+    EXPECT_EQ(canvas.Font.GetSize(), 8);
+    EXPECT_EQ(canvas.Font.GetColor(), clRed); // a handle carries no colour
+    EXPECT_EQ(canvas.Font.GetHandle(), CreateFontIndirectA(metrics.lfMenuFont));
+    EXPECT_GT(canvas.TextWidth("File"), 0);
+
+    LOGFONTA bold = metrics.lfCaptionFont;
+    EXPECT_EQ(bold.lfWeight, FW_BOLD);
+    bold.lfItalic = 1;
+    bold.lfPitchAndFamily = 1;
+    canvas.Font.SetHandle(CreateFontIndirectA(bold));
+    EXPECT_EQ(canvas.Font.GetStyle(), fsBold | fsItalic);
+    EXPECT_EQ(canvas.Font.GetPitch(), fpFixed);
+}
