@@ -7,6 +7,7 @@
 #include <pixlark/gbconst.h>
 #include <platform/Bitmap.h>
 #include <platform/Form.h>
+#include <platform/testing/Testing.h>
 
 #include <gtest/gtest.h>
 
@@ -53,22 +54,16 @@ protected:
     void TearDown() override;
 
     // The control's pixel at client (x, y), read back from its form's surface.
-    TColor PixelOf(const platform::TControl& control, int32_t x, int32_t y) const;
-    // Compares every pixel of the control with `expected`; on a mismatch saves both pictures
-    // as PNG files named after the test and reports the first differing pixel.
-    void ExpectPicture(const platform::TControl& control, const Picture& expected, const std::string& what);
+    static TColor PixelOf(platform::TControl& control, int32_t x, int32_t y)
+    {
+        return platform::testing::PixelAt(control, x, y);
+    }
+    // Compares every pixel of the control with `expected` and reports the first that differs
+    // (the form is saved as PNG when the test fails).
+    static void ExpectPicture(platform::TControl& control, const Picture& expected, const std::string& what);
 
-    // Input through the form's real routing, at client point (x, y) of `control`. `held` is
-    // the set of buttons held before the event.
-    void Press(platform::TControl& control, int32_t x, int32_t y, platform::TMouseButton button,
-               platform::TShiftState held = 0);
-    void Release(platform::TControl& control, int32_t x, int32_t y, platform::TMouseButton button,
-                 platform::TShiftState held);
-    void Move(platform::TControl& control, int32_t x, int32_t y, platform::TShiftState held);
-    // Runs the message loop until no paint is pending.
-    void Pump();
-
-    platform::TForm* Form = nullptr;
+    std::unique_ptr<platform::TForm> Form;
+    std::unique_ptr<platform::testing::TSnapshotOnFailure> Snapshot;
     platform::TBitmap DeviceContext; // true-colour device for the controller's nearest colours
     std::unique_ptr<pixlark::TGBColorController> Controller;
 };

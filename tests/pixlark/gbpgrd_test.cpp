@@ -6,6 +6,7 @@
 
 using namespace pixlark;
 using namespace viewtest;
+using namespace platform::testing;
 using platform::TMouseButton, platform::mbLeft, platform::mbRight, platform::mbMiddle, platform::ssLeft,
     platform::ssRight;
 
@@ -63,8 +64,8 @@ protected:
     void NewGrid()
     {
         delete Grid;
-        Grid = new TGBPixelGrid(Form);
-        Grid->SetParent(Form);
+        Grid = new TGBPixelGrid(Form.get());
+        Grid->SetParent(Form.get());
         Grid->SetBounds(30, 20, 10, 10);
         Grid->TileData = &Tile;
         Grid->OnPixelClick = [this](int32_t x, int32_t y, TMouseButton b, TGBUpdateMode& update) {
@@ -127,7 +128,7 @@ TEST_F(PixelGridTest, PaintShowsSquaresFrameGridLinesAndMarkers)
     for (const GridState& s : States) {
         Apply(s);
         Paints.clear();
-        Pump();
+        PumpUntilIdle();
         ExpectPicture(*Grid, GridPicture(s, Tile), Describe(s));
         EXPECT_EQ(Paints, (std::vector<AfterPaintCall>{{0, 0, gbumTotal}})) << Describe(s);
     }
@@ -139,7 +140,7 @@ TEST_F(PixelGridTest, DrawPixelMatchesAFullPaintOfTheEditedTile)
 {
     for (const GridState& s : States) {
         Apply(s);
-        Pump();
+        PumpUntilIdle();
         int32_t tw, th;
         DetermineTileSize(s.size, tw, th);
         const std::pair<int32_t, int32_t> edits[] = {{0, 0}, {3, 3}, {tw - 1, th - 1}, {4, 7}, {tw - 1, 0}, {1, th - 1}};
@@ -159,12 +160,12 @@ TEST_F(PixelGridTest, ColoursFollowSlotAndStayInsideTheTables)
     Tile.ColorSet[1] = 6;
     Tile.ColorSet[0] = 200; // outside the model: shown as colour set 7
     Tile.Pixels[0] = 9;     // shown as pixel value 3
-    Pump();
+    PumpUntilIdle();
     EXPECT_EQ(PixelOf(*Grid, 1, 1), SetColour(7, 3));
     EXPECT_EQ(PixelOf(*Grid, 5, 1), SetColour(7, Tile.Pixels[1]));
     Controller->ColorSetSlot = 1;
     Grid->Invalidate();
-    Pump();
+    PumpUntilIdle();
     EXPECT_EQ(PixelOf(*Grid, 1, 1), SetColour(6, 3));
     EXPECT_EQ(PixelOf(*Grid, 5, 1), SetColour(6, Tile.Pixels[1]));
 }
@@ -172,13 +173,13 @@ TEST_F(PixelGridTest, ColoursFollowSlotAndStayInsideTheTables)
 TEST_F(PixelGridTest, FreezedStopsPaintButNotDrawPixel)
 {
     Apply({gbts8x8, 4, true, false});
-    Pump();
+    PumpUntilIdle();
     Tile.Pixels[0] = (Tile.Pixels[0] + 1) % 4;
     const TColor edited = TileColour(Tile, 0, 0);
     Grid->Freezed = true;
     Paints.clear();
     Grid->Invalidate();
-    Pump();
+    PumpUntilIdle();
     EXPECT_TRUE(Paints.empty());
     EXPECT_NE(PixelOf(*Grid, 2, 2), edited);
     Grid->DrawPixel(0, 0);
@@ -232,11 +233,11 @@ TEST_F(PixelGridTest, PressesAndDragsReportPixels)
         Apply({gbts8x8, 10, false, false});
         for (const Step& s : c.steps) {
             if (s.kind == press)
-                Press(*Grid, s.x, s.y, s.button, s.held);
+                MouseDown(*Grid, {s.x, s.y}, s.button, s.held);
             else if (s.kind == release)
-                Release(*Grid, s.x, s.y, s.button, s.held);
+                MouseUp(*Grid, {s.x, s.y}, s.button, s.held);
             else
-                Move(*Grid, s.x, s.y, s.held);
+                MouseMove(*Grid, {s.x, s.y}, s.held);
         }
         EXPECT_EQ(Clicks, c.clicks) << c.what;
         Clicks.clear();
@@ -246,39 +247,43 @@ TEST_F(PixelGridTest, PressesAndDragsReportPixels)
 TEST_F(PixelGridTest, DragMemoryOutlivesTheDrag)
 {
     Apply({gbts8x8, 10, false, false});
-    Press(*Grid, 25, 35, mbLeft);
-    Move(*Grid, 45, 35, ssLeft);
-    Release(*Grid, 45, 35, mbLeft, ssLeft);
+    MouseDown(*Grid, {25, 35}, mbLeft);
+    MouseMove(*Grid, {45, 35}, ssLeft);
+    MouseUp(*Grid, {45, 35}, mbLeft, ssLeft);
     Clicks.clear();
-    Press(*Grid, 46, 36, mbLeft);
-    Move(*Grid, 47, 37, ssLeft);
+    MouseDown(*Grid, {46, 36}, mbLeft);
+    MouseMove(*Grid, {47, 37}, ssLeft);
     EXPECT_EQ(Clicks, (std::vector<Click>{{4, 3, mbLeft}})) << "a press on the last dragged pixel, then a move in it";
 }
 
 TEST_F(PixelGridTest, UpdateChoosesTheRedraw)
 {
     Apply({gbts8x8, 10, true, true});
-    Pump();
+    PumpUntilIdle();
     Tile.Pixels[3 * 32 + 2] = (Tile.Pixels[3 * 32 + 2] + 1) % 4;
     Paints.clear();
     ClickAnswer = gbumPixel;
-    Press(*Grid, 25, 35, mbLeft);
+    MouseDown(*Grid, {25, 35}, mbLeft);
     EXPECT_EQ(Paints, (std::vector<AfterPaintCall>{{2, 3, gbumPixel}}));
     EXPECT_FALSE(Form->PaintPending());
     ExpectPicture(*Grid, GridPicture({gbts8x8, 10, true, true}, Tile), "pixel redraw");
 
-    Release(*Grid, 25, 35, mbLeft, ssLeft);
+    MouseUp(*Grid, {25, 35}, mbLeft, ssLeft);
 
-    const std::pair<TGBUpdateMode, int32_t> answers[] = {{gbumTotal, 45}, {gbumMap, 55}};
+    const std::pair<TGBUpdateMode, int32_t> answers[] = {{gbumTotal, 4}, {gbumMap, 5}};
     for (auto [answer, x] : answers) {
         ClickAnswer = answer;
         Paints.clear();
-        Press(*Grid, x, 35, mbLeft);
+        Grid->PixelClick(mbLeft, x, 3);
         EXPECT_TRUE(Paints.empty()) << "a full redraw is queued, not done at once";
-        Pump();
+        EXPECT_TRUE(Form->PaintPending());
+        PumpUntilIdle();
         EXPECT_EQ(Paints, (std::vector<AfterPaintCall>{{0, 0, gbumTotal}})) << answer;
-        Release(*Grid, x, 35, mbLeft, ssLeft);
     }
+    ClickAnswer = gbumTotal;
+    Paints.clear();
+    MouseDown(*Grid, {65, 35}, mbLeft);
+    EXPECT_EQ(Paints, (std::vector<AfterPaintCall>{{0, 0, gbumTotal}}));
 }
 
 TEST_F(PixelGridTest, MouseMovesDoNotReachOnMouseMove)
@@ -286,9 +291,9 @@ TEST_F(PixelGridTest, MouseMovesDoNotReachOnMouseMove)
     Apply({gbts8x8, 10, false, false});
     bool moved = false;
     Grid->OnMouseMove = [&](platform::TObject*, platform::TShiftState, int32_t, int32_t) { moved = true; };
-    Move(*Grid, 15, 15, 0);
-    Press(*Grid, 15, 15, mbLeft);
-    Move(*Grid, 25, 15, ssLeft);
+    MouseMove(*Grid, {15, 15}, 0);
+    MouseDown(*Grid, {15, 15}, mbLeft);
+    MouseMove(*Grid, {25, 15}, ssLeft);
     EXPECT_FALSE(moved);
     EXPECT_EQ(Clicks, (std::vector<Click>{{1, 1, mbLeft}, {2, 1, mbLeft}}));
 }

@@ -4,6 +4,7 @@
 
 using namespace pixlark;
 using namespace viewtest;
+using namespace platform::testing;
 
 namespace {
 
@@ -20,8 +21,8 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        Show = new TGBShowCase(Form);
-        Show->SetParent(Form);
+        Show = new TGBShowCase(Form.get());
+        Show->SetParent(Form.get());
         Show->SetBounds(11, 6, 1, 1);
         Show->TileData = &Tile;
     }
@@ -56,7 +57,7 @@ TEST_F(ShowCaseTest, LayoutAndCopies)
         EXPECT_EQ(Show->GetTileCount(), l.storedCount);
         EXPECT_EQ(Show->GetBoundsRect(), platform::Bounds(11, 6, l.width, l.height));
         Show->Invalidate();
-        Pump();
+        PumpUntilIdle();
         ExpectPicture(*Show, ShowCasePicture(l.size, Tile), std::to_string(l.size) + " x" + std::to_string(l.count));
     }
 }
@@ -66,7 +67,7 @@ TEST_F(ShowCaseTest, DrawPixelUpdatesEveryCopy)
     for (const Layout& l : Layouts) {
         Apply(l.size, l.count);
         Show->Invalidate();
-        Pump();
+        PumpUntilIdle();
         int32_t tw, th;
         DetermineTileSize(l.size, tw, th);
         const std::pair<int32_t, int32_t> edits[] = {{0, 0}, {tw - 1, th - 1}, {5, 6}};
@@ -84,7 +85,7 @@ TEST_F(ShowCaseTest, ColoursFollowSlotAndStayInsideTheTables)
     Tile.ColorSet[0] = 8;
     Tile.Pixels[1 * 32 + 2] = 4;
     Show->Invalidate();
-    Pump();
+    PumpUntilIdle();
     EXPECT_EQ(PixelOf(*Show, 7, 4), SetColour(7, 3));
     EXPECT_EQ(PixelOf(*Show, 24 + 7, 24 + 4), SetColour(7, 3));
     Controller->ColorSetSlot = 1;
@@ -96,14 +97,14 @@ TEST_F(ShowCaseTest, FreezedDrawsNothing)
 {
     Apply(gbts8x8, 2);
     Show->Invalidate();
-    Pump();
+    PumpUntilIdle();
     Tile.Pixels[0] = (Tile.Pixels[0] + 1) % 4;
     const TColor edited = TileColour(Tile, 0, 0);
     Show->Freezed = true;
     Show->DrawPixel(0, 0);
     EXPECT_NE(PixelOf(*Show, 1, 1), edited);
     Show->Invalidate();
-    Pump();
+    PumpUntilIdle();
     EXPECT_NE(PixelOf(*Show, 1, 1), edited);
     EXPECT_NE(PixelOf(*Show, 25, 1), edited);
 }

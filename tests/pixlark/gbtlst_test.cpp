@@ -93,8 +93,8 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        List = new TGBTileList(Form);
-        List->SetParent(Form);
+        List = new TGBTileList(Form.get());
+        List->SetParent(Form.get());
         List->SetBounds(5, 4, 1, 1);
         Configure(gbts8x8, 10, 20);
     }
@@ -201,7 +201,7 @@ protected:
 
     // Every pixel of the list's own area, to compare before and after something that must not
     // change the picture.
-    std::vector<TColor> Snapshot() const
+    std::vector<TColor> Pixels() const
     {
         std::vector<TColor> pixels;
         for (int32_t y = 0; y < List->GetHeight(); ++y)
@@ -346,21 +346,19 @@ TEST_F(TileListTest, SelectionIsClampedAndAlwaysNotified)
 TEST_F(TileListTest, AVetoChangesNothing)
 {
     List->SetSelTile(2);
-    Pump();
-    const std::vector<TColor> before = Snapshot();
+    platform::testing::PumpUntilIdle();
+    const std::vector<TColor> before = Pixels();
     int32_t afterEvents = 0;
     List->OnBeforeSelect = [](platform::TObject*, bool& proceed) { proceed = false; };
     List->OnAfterSelect = [&](platform::TObject*) { ++afterEvents; };
 
     List->SetSelTile(15);
-    Press(*List, 30, 5 * RH() + 3, platform::mbLeft);
-    Release(*List, 30, 5 * RH() + 3, platform::mbLeft, platform::ssLeft);
-    Pump();
+    platform::testing::Click(*List, {30, 5 * RH() + 3});
 
     EXPECT_EQ(List->GetSelTile(), 2);
     EXPECT_EQ(List->GetScrollBar().GetPosition(), 2);
     EXPECT_EQ(afterEvents, 0);
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Pixels(), before);
 }
 
 TEST_F(TileListTest, APressSelectsTheTileOfItsRow)
@@ -385,12 +383,7 @@ TEST_F(TileListTest, APressSelectsTheTileOfItsRow)
         List->SetTileData(&Set);
         List->RefreshList();
         List->SetSelTile(0);
-        const platform::TShiftState held = c.button == platform::mbLeft    ? platform::ssLeft
-                                           : c.button == platform::mbRight ? platform::ssRight
-                                                                           : platform::ssMiddle;
-        Press(*List, c.x, c.y, c.button);
-        Release(*List, c.x, c.y, c.button, held);
-        Pump();
+        platform::testing::Click(*List, {c.x, c.y}, c.button);
         EXPECT_EQ(List->GetSelTile(), c.selected) << "press at (" << c.x << ", " << c.y << ")";
     }
     EXPECT_EQ(platformEvents, 0);
@@ -400,11 +393,7 @@ TEST_F(TileListTest, ScrollingMovesTheWindowOfTiles)
 {
     platform::TScrollBar& bar = List->GetScrollBar();
     const int32_t w = bar.GetWidth(), h = bar.GetHeight();
-    auto clickBar = [&](int32_t y) {
-        Press(bar, w / 2, y, platform::mbLeft);
-        Release(bar, w / 2, y, platform::mbLeft, platform::ssLeft);
-        Pump();
-    };
+    auto clickBar = [&](int32_t y) { platform::testing::Click(bar, {w / 2, y}); };
     List->SetSelTile(0);
     clickBar(h - 2); // the down arrow: one row further
     EXPECT_EQ(List->GetTopTile(), 1);
@@ -441,39 +430,39 @@ TEST_F(TileListTest, EditsRedrawOneTileOrOnePixel)
     List->DrawPixel(4, 4);
     ExpectPicture(*List, ListPicture({0, 3}), "after PaintTile(5) and DrawPixel(4, 4)");
 
-    const std::vector<TColor> before = Snapshot();
+    const std::vector<TColor> before = Pixels();
     Tiles[15]->Pixels[0] = static_cast<uint8_t>((Tiles[15]->Pixels[0] + 1) % 4);
     List->PaintTile(15);   // not visible
     List->PaintTile(20);   // not a tile
     List->PaintTile(-1);
     List->DrawPixel(8, 0); // outside the tile
     List->DrawPixel(0, -1);
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Pixels(), before);
 
     List->Freezed = true;
     Tiles[3]->Pixels[0] = static_cast<uint8_t>((Tiles[3]->Pixels[0] + 1) % 4);
     List->DrawPixel(0, 0);
     List->PaintTile(3);
     List->SetSelTile(4);
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Pixels(), before);
     EXPECT_EQ(List->GetSelTile(), 4);
 }
 
 TEST_F(TileListTest, NothingIsPaintedWhileFrozenOrWithoutController)
 {
     List->SetSelTile(1);
-    const std::vector<TColor> before = Snapshot();
+    const std::vector<TColor> before = Pixels();
     List->Freezed = true;
     List->SetSelTile(6);
     List->SetBookmark(0, 2);
     List->Paint();
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Pixels(), before);
 
     List->Freezed = false;
     GBColorController = nullptr;
     List->SetSelTile(7);
     List->PaintTile(7);
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Pixels(), before);
     GBColorController = Controller.get();
     List->Paint();
     ExpectPicture(*List, ListPicture({0, 7, {2, -1, -1}}), "after thawing");
