@@ -4,6 +4,7 @@
 #pragma once
 
 #include <platform/Input.h>
+#include <platform/Resources.h>
 #include <platform/Surface.h>
 #include <platform/Types.h>
 #include <platform/WindowHandle.h>
@@ -16,17 +17,8 @@
 
 namespace platform {
 
-// The shapes a backend can show; ckCustom takes its picture from TCursorShape::Image.
+// The pointer shapes a backend shows: the window system's own, or a picture (ckCustom).
 enum TCursorKind : uint8_t { ckArrow, ckCross, ckIBeam, ckSizeAll, ckSizeNS, ckSizeWE, ckHand, ckWait, ckNo, ckCustom };
-
-// A mouse pointer picture. Custom ones carry an image ($00RRGGBB, with Mask[i] != 0 where the
-// pixel is shown) and the hot spot inside it.
-struct TCursorShape {
-    TCursorKind Kind = ckArrow;
-    TSurface Image;
-    std::vector<uint8_t> Mask;
-    TPoint HotSpot;
-};
 
 enum TInputKind : uint8_t {
     ikMouseMove,   // Pos
@@ -99,8 +91,9 @@ public:
 
     // Keeps the pointer's events with Window (0: release) even outside it.
     virtual void SetMouseCapture(HWND Window) = 0;
-    // Shows the shape for the pointer; the shape lives until the screen frees it.
-    virtual void SetCursorShape(const TCursorShape& Shape) = 0;
+    // Shows the shape for the pointer; Image is the picture of a ckCustom shape (it lives for
+    // the rest of the program), nullptr otherwise.
+    virtual void SetCursorShape(TCursorKind Kind, const TCursorImage* Image) = 0;
     virtual TPoint GetCursorPos() = 0; // screen pixels
     virtual TRect GetScreenRect() = 0;
 

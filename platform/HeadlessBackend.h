@@ -27,7 +27,11 @@ public:
     void SetNativeBounds(HWND Window, const TRect& ScreenBounds) override;
     void Present(HWND Window, const TSurface& Surface, const TRect& Dirty) override;
     void SetMouseCapture(HWND Window) override { Capture = Window; }
-    void SetCursorShape(const TCursorShape& Shape) override { Cursor = &Shape; }
+    void SetCursorShape(TCursorKind Kind, const TCursorImage* Image) override
+    {
+        CursorKind = Kind;
+        CursorImage = Image;
+    }
     TPoint GetCursorPos() override { return CursorPos; }
     TRect GetScreenRect() override { return ScreenRect; }
     bool ProcessNativeEvents(int32_t TimeoutMs, TEventSources& Sources) override;
@@ -39,14 +43,17 @@ public:
     // The window of a handle, nullptr when it has none.
     const TWindow* FindWindow(HWND Window) const;
     HWND GetMouseCapture() const { return Capture; }
-    const TCursorShape* GetCursorShape() const { return Cursor; }
+    // The pointer shape last shown.
+    TCursorKind GetCursorKind() const { return CursorKind; }
+    const TCursorImage* GetCursorImage() const { return CursorImage; }
     TRect ScreenRect{0, 0, 1280, 1024};
 
 private:
     std::map<HWND, TWindow> Windows;
     std::deque<TInputEvent> Pending;
     HWND Capture = 0;
-    const TCursorShape* Cursor = nullptr;
+    TCursorKind CursorKind = ckArrow;
+    const TCursorImage* CursorImage = nullptr;
     TPoint CursorPos;
 };
 

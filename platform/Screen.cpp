@@ -1,4 +1,5 @@
 #include <platform/Application.h>
+#include <platform/Bitmap.h>
 #include <platform/Exception.h>
 #include <platform/Form.h>
 #include <platform/Screen.h>
@@ -26,8 +27,6 @@ TCursorKind KindOfCursor(TCursor c)
     }
 }
 
-HCURSOR CurrentCursor = nullptr; // what SetCursor last showed
-
 } // namespace
 
 TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
@@ -44,14 +43,22 @@ int32_t TScreen::GetHeight() const
 
 HCURSOR TScreen::StandardCursor(TCursorKind Kind) const
 {
-    for (const auto& s : Shapes)
-        if (s->Kind == Kind && Kind != ckCustom)
-            return s.get();
-    auto shape = std::make_unique<TCursorShape>();
-    shape->Kind = Kind;
-    // Shapes are made on first use and kept: a handle never dangles.
-    Shapes.push_back(std::move(shape));
-    return Shapes.back().get();
+    if (Kind == ckArrow)
+        return LoadCursorA(nullptr, IDC_ARROW);
+    auto& image = Standard[Kind];
+    if (!image)
+        image = std::make_unique<TCursorImage>();
+    return image.get();
+}
+
+TCursorKind TScreen::CursorKind(HCURSOR Cursor) const
+{
+    if (Cursor == LoadCursorA(nullptr, IDC_ARROW))
+        return ckArrow;
+    for (const auto& [kind, image] : Standard)
+        if (image.get() == Cursor)
+            return kind;
+    return ckCustom;
 }
 
 HCURSOR TScreen::GetCursors(TCursor Index) const
@@ -75,16 +82,23 @@ void TScreen::SetCursor(TCursor Value)
         platform::SetCursor(GetCursors(Value));
 }
 
-HCURSOR TScreen::CreateCursor(const TSurface& Image, const std::vector<uint8_t>& Mask, TPoint HotSpot)
+HCURSOR TScreen::CreateCursor(const TBitmap& Image, TPoint HotSpot)
 {
-    auto shape = std::make_unique<TCursorShape>();
-    shape->Kind = ckCustom;
-    shape->Image = Image;
-    shape->Mask = Mask.empty() ? std::vector<uint8_t>(Image.Pixels.size(), 1) : Mask;
-    shape->Mask.resize(Image.Pixels.size(), 0);
-    shape->HotSpot = HotSpot;
-    Shapes.push_back(std::move(shape));
-    return Shapes.back().get();
+    const TSurface& pixels = Image.GetSurface();
+    bool transparent = Image.GetTransparent();
+    uint32_t see = transparent ? ColorToPixel(Image.GetTransparentColor()) : 0;
+    auto cursor = std::make_unique<TCursorImage>();
+    cursor->Width = pixels.Width;
+    cursor->Height = pixels.Height;
+    cursor->HotSpot = HotSpot;
+    cursor->Pixels.reserve(pixels.Pixels.size());
+    for (uint32_t p : pixels.Pixels) {
+        int32_t luma = (static_cast<int32_t>((p >> 16) & 0xFF) * 3 + static_cast<int32_t>((p >> 8) & 0xFF) * 6 +
+                        static_cast<int32_t>(p & 0xFF)) / 10;
+        cursor->Pixels.push_back(transparent && p == see ? 0 : luma < 128 ? 1 : 2);
+    }
+    Made.push_back(std::move(cursor));
+    return Made.back().get();
 }
 
 std::string TScreen::GetDefaultIme() const
@@ -118,30 +132,14 @@ void TScreen::RemoveForm(TCustomForm& Form)
         ActiveForm = nullptr;
 }
 
-HCURSOR LoadCursor(const void* Module, int32_t Id)
-{
-    if (Module)
-        return nullptr;
-    switch (Id) {
-    case IDC_ARROW: return Screen->StandardCursor(ckArrow);
-    case IDC_IBEAM: return Screen->StandardCursor(ckIBeam);
-    case IDC_WAIT: return Screen->StandardCursor(ckWait);
-    case IDC_CROSS: return Screen->StandardCursor(ckCross);
-    case IDC_SIZEWE: return Screen->StandardCursor(ckSizeWE);
-    case IDC_SIZENS: return Screen->StandardCursor(ckSizeNS);
-    case IDC_SIZEALL: return Screen->StandardCursor(ckSizeAll);
-    case IDC_NO: return Screen->StandardCursor(ckNo);
-    case IDC_HAND: return Screen->StandardCursor(ckHand);
-    default: return nullptr;
-    }
-}
-
 HCURSOR SetCursor(HCURSOR Cursor)
 {
-    HCURSOR old = CurrentCursor;
-    if (Cursor && Cursor != old)
-        Application->GetBackend().SetCursorShape(*Cursor);
-    CurrentCursor = Cursor;
+    HCURSOR old = Screen->Current;
+    if (Cursor && Cursor != old) {
+        TCursorKind kind = Screen->CursorKind(Cursor);
+        Application->GetBackend().SetCursorShape(kind, kind == ckCustom ? Cursor : nullptr);
+    }
+    Screen->Current = Cursor;
     return old;
 }
 

@@ -226,13 +226,14 @@ public:
         SDL_CaptureMouse(Window != 0 ? SDL_TRUE : SDL_FALSE);
     }
 
-    void SetCursorShape(const TCursorShape& Shape) override
+    void SetCursorShape(TCursorKind Kind, const TCursorImage* Image) override
     {
-        auto it = Cursors.find(&Shape);
-        SDL_Cursor* cursor = it != Cursors.end() ? it->second : MakeCursor(Shape);
+        std::pair<TCursorKind, const TCursorImage*> key{Kind, Kind == ckCustom ? Image : nullptr};
+        auto it = Cursors.find(key);
+        SDL_Cursor* cursor = it != Cursors.end() ? it->second : MakeCursor(Kind, Image);
         if (!cursor)
             return;
-        Cursors[&Shape] = cursor;
+        Cursors[key] = cursor;
         SDL_SetCursor(cursor);
     }
 
@@ -297,9 +298,9 @@ private:
             DisplayFd = XConnectionNumber(info.info.x11.display);
     }
 
-    SDL_Cursor* MakeCursor(const TCursorShape& Shape)
+    SDL_Cursor* MakeCursor(TCursorKind Kind, const TCursorImage* Image)
     {
-        switch (Shape.Kind) {
+        switch (Kind) {
         case ckArrow: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
         case ckCross: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
         case ckIBeam: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_IBEAM);
@@ -311,18 +312,19 @@ private:
         case ckNo: return SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_NO);
         case ckCustom: break;
         }
-        const TSurface& img = Shape.Image;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.Width, img.Height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!Image || Image->Width <= 0 || Image->Height <= 0)
+            return nullptr;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, Image->Width, Image->Height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!s)
             return nullptr;
-        for (int32_t y = 0; y < img.Height; ++y) {
+        // 0 see-through, 1 black, 2 white.
+        static constexpr uint32_t Argb[] = {0x00000000u, 0xFF000000u, 0xFFFFFFFFu};
+        for (int32_t y = 0; y < Image->Height; ++y) {
             auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
-            for (int32_t x = 0; x < img.Width; ++x) {
-                size_t i = static_cast<size_t>(y) * static_cast<size_t>(img.Width) + static_cast<size_t>(x);
-                row[x] = (Shape.Mask[i] ? 0xFF000000u : 0u) | (img.Pixels[i] & 0xFFFFFF);
-            }
+            for (int32_t x = 0; x < Image->Width; ++x)
+                row[x] = Argb[std::min<uint8_t>(Image->Pixels[static_cast<size_t>(y * Image->Width + x)], 2)];
         }
-        SDL_Cursor* c = SDL_CreateColorCursor(s, Shape.HotSpot.X, Shape.HotSpot.Y);
+        SDL_Cursor* c = SDL_CreateColorCursor(s, Image->HotSpot.X, Image->HotSpot.Y);
         SDL_FreeSurface(s);
         return c;
     }
@@ -420,7 +422,7 @@ private:
 
     std::map<HWND, TNative> Windows;
     std::map<uint32_t, HWND> ById;
-    std::map<const TCursorShape*, SDL_Cursor*> Cursors;
+    std::map<std::pair<TCursorKind, const TCursorImage*>, SDL_Cursor*> Cursors;
     int DisplayFd = -1;
     TShiftState Buttons = 0;
 };

@@ -1,4 +1,5 @@
 #include <platform/Application.h>
+#include <platform/Bitmap.h>
 #include <platform/CustomControl.h>
 #include <platform/Exception.h>
 #include <platform/Form.h>
@@ -275,17 +276,37 @@ TEST(MouseTracking, TheCursorOfTheControlUnderThePointerIsShown)
 {
     TScene s;
     s.Shape->SetCursor(crHandPoint);
-    TSurface picture;
-    picture.Resize(4, 4, 0xFF0000);
-    Screen->SetCursors(1, Screen->CreateCursor(picture, {}, {1, 2}));
+    TBitmap picture;
+    picture.SetSize(3, 1);
+    picture.GetCanvas().SetPixels(0, 0, clBlack);
+    picture.GetCanvas().SetPixels(1, 0, clWhite);
+    picture.GetCanvas().SetPixels(2, 0, clRed);
+    picture.SetTransparentColor(clRed);
+    picture.SetTransparent(true);
+    HCURSOR custom = Screen->CreateCursor(picture, {1, 0});
+    EXPECT_EQ(custom->Pixels, (std::vector<uint8_t>{1, 2, 0}));
+    Screen->SetCursors(1, custom);
     s.Other->SetCursor(1);
+
     pt::MouseMove(*s.Form, {35, 35});
-    EXPECT_EQ(pt::Headless().GetCursorShape()->Kind, ckHand);
+    EXPECT_EQ(pt::Headless().GetCursorKind(), ckHand);
     pt::MouseMove(*s.Form, {15, 15}); // the panel's default cursor
-    EXPECT_EQ(pt::Headless().GetCursorShape()->Kind, ckArrow);
+    EXPECT_EQ(pt::Headless().GetCursorKind(), ckArrow);
     pt::MouseMove(*s.Form, {160, 15});
-    EXPECT_EQ(pt::Headless().GetCursorShape(), Screen->GetCursors(1));
-    EXPECT_EQ(pt::Headless().GetCursorShape()->HotSpot, (TPoint{1, 2}));
+    EXPECT_EQ(pt::Headless().GetCursorKind(), ckCustom);
+    EXPECT_EQ(pt::Headless().GetCursorImage(), custom);
+
+    // A control that sets the cursor itself keeps the platform from choosing one.
+    s.Shape->WindowProc = [&](TMessage& m) {
+        if (m.Msg == WM_SETCURSOR) {
+            SetCursor(Screen->GetCursors(crCross));
+            m.Result = 1;
+            return;
+        }
+        s.Shape->WndProc(m);
+    };
+    pt::MouseMove(*s.Form, {35, 35});
+    EXPECT_EQ(pt::Headless().GetCursorKind(), ckCross);
     Screen->SetCursors(1, nullptr);
 }
 
@@ -525,6 +546,6 @@ TEST(System, MetricsAndScreen)
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), Screen->GetWidth());
     EXPECT_EQ(Screen->GetHeight(), pt::Headless().ScreenRect.Height());
     EXPECT_EQ(GetSystemMetrics(12345), 0);
-    EXPECT_NE(LoadCursor(nullptr, IDC_ARROW), nullptr);
-    EXPECT_EQ(LoadCursor(nullptr, IDC_ARROW)->Kind, ckArrow);
+    EXPECT_EQ(Screen->GetCursors(crDefault), LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(Screen->CursorKind(Screen->GetCursors(crIBeam)), ckIBeam);
 }
