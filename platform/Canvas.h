@@ -47,7 +47,8 @@ public:
 
     void MoveTo(int32_t x, int32_t y) { PenPos = {x, y}; }
     // A Bresenham line from PenPos to (x, y): the start pixel is drawn, the end pixel is not,
-    // in every direction; PenPos becomes (x, y) so lines chain. A clear pen only moves.
+    // in every direction; PenPos becomes (x, y) so lines chain. A clear pen only moves; a pen
+    // wider than one pixel puts a square of its width, centred, on every point of the line.
     void LineTo(int32_t x, int32_t y);
     // Outlined with the pen (Pen.Width pixels inside the edges) and filled with the brush; with
     // a clear pen the brush fills all of it, with a clear brush only the outline is drawn.
@@ -65,7 +66,8 @@ public:
     void TextOut(int32_t x, int32_t y, const std::string& text);
     // Fills `r` with the brush (when solid), then writes `text` at (x, y) clipped to `r`.
     void TextRect(const TRect& r, int32_t x, int32_t y, const std::string& text);
-    // Writes only the glyphs of `text` at (x, y), clipped to `r`: no background, PenPos kept.
+    // Writes only the glyphs of `text` at (x, y), clipped to `r` (canvas coordinates, like x and
+    // y): no background, PenPos kept.
     void TextClipped(const TRect& r, int32_t x, int32_t y, const std::string& text);
     // Width and height of the box TextOut covers; the height is the font's line height.
     TSize TextExtent(const std::string& text) const;

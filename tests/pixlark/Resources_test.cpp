@@ -35,6 +35,7 @@ TEST(PixlarkResources, GammaIsAHueByLightnessChart)
         EXPECT_EQ(ChartPixel(chart, 44, h.row), clWhite) << h.row;
     }
     EXPECT_EQ(ChartPixel(chart, 11, 0), RGB(128, 0, 0));   // a quarter of the way: half-dark red
+    EXPECT_EQ(ChartPixel(chart, 1, 0), RGB(12, 0, 0));     // full 8-bit steps, not multiples of 8
     EXPECT_EQ(ChartPixel(chart, 33, 64), RGB(128, 128, 255)); // three quarters: pale blue
     const TColor turning = ChartPixel(chart, 22, 95);         // 356.25 degrees: red with a little blue
     EXPECT_EQ(GetRValue(turning), 255);

@@ -108,6 +108,15 @@ TEST(TCanvas, LinesChainFromThePenPositionAndAClearPenOnlyMoves)
     EXPECT_EQ(f.Canvas.PenPos, Point(0, 3));
 }
 
+TEST(TCanvas, WidePensStampASquareOnEveryPointOfTheLine)
+{
+    Canvas6x5 f;
+    f.Canvas.Pen.Width = 3;
+    f.Canvas.MoveTo(1, 2);
+    f.Canvas.LineTo(4, 2);
+    EXPECT_EQ(Picture(f.Surface), "......|#####.|#####.|#####.|......");
+}
+
 TEST(TCanvas, FillRectAndFrameRectUseTheBrush)
 {
     Canvas6x5 f;
