@@ -88,6 +88,10 @@ TEST_F(ControllerFixture, TintsSelectionAndShadowPixels)
         EXPECT_EQ(selected[g * 32 + 2], 0u);
     }
     EXPECT_EQ(controller.GetCurShadowColorSets()[1], 0xFF0000u) << "red is stored red-high";
+    controller.ColorMode = gbcmGBCFiltered;
+    EXPECT_EQ(controller.GetCurColorSets()[0], 0xEFEFE6u) << "white through the screen translation";
+    EXPECT_EQ(controller.GetCurColorSets()[32], 0x9E9EFFu) << "red tint of the translated white";
+    controller.ColorMode = gbcmGBC;
     for (int i = 0; i < TGBColorController::TableSize; ++i) {
         EXPECT_EQ(controller.GetCurShadowColorSets()[i], corvane::GetShadowColor(plain[i]));
         EXPECT_EQ(controller.GetCurShadowSelColorSets()[i], corvane::GetShadowColor(selected[i]));
@@ -155,6 +159,9 @@ TEST(ColorControllerDevice, GreensComeFromTheNearestColoursOfTheDevice)
     TGBColorController second{platform::HDC(nullptr)}; // no device: the greens themselves
     EXPECT_EQ(GameBoyShades, Greens);
     EXPECT_NE(first.GetCurColorSets()[2], Greens[2]) << "the first controller keeps its tables";
+    first.SetCGBSets(first.CGBSets);
+    first.SetSGBSets(first.SGBSets);
+    EXPECT_NE(first.GetCurColorSets()[2], Greens[2]) << "colour-set changes rebuild only the colour modes";
     first.SetPalette({0, 1, 2, 3});
     EXPECT_EQ(first.GetCurColorSets()[2], Greens[2]) << "and takes the new greens at its next mono rebuild";
 }

@@ -297,3 +297,19 @@ TEST_F(PixelGridTest, MouseMovesDoNotReachOnMouseMove)
     EXPECT_FALSE(moved);
     EXPECT_EQ(Clicks, (std::vector<Click>{{1, 1, mbLeft}, {2, 1, mbLeft}}));
 }
+
+// The pixels asked for lie outside the tile, some even outside its record, which sits alone on
+// the heap here so that a sanitizer build catches any read past it.
+TEST_F(PixelGridTest, DrawPixelOutsideTheTileDrawsNothing)
+{
+    const GridState state{gbts8x16, 4, true, true};
+    Apply(state);
+    auto record = std::make_unique<TGBTile>(Tile);
+    Grid->TileData = record.get();
+    PumpUntilIdle();
+    Paints.clear();
+    for (auto [x, y] : {std::pair{8, 0}, {0, 16}, {-1, 3}, {2, -1}, {0, 40}, {31, 32}})
+        Grid->DrawPixel(x, y);
+    EXPECT_TRUE(Paints.empty());
+    ExpectPicture(*Grid, GridPicture(state, Tile), "after pixels outside the tile");
+}

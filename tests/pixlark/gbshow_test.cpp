@@ -108,3 +108,17 @@ TEST_F(ShowCaseTest, FreezedDrawsNothing)
     EXPECT_NE(PixelOf(*Show, 1, 1), edited);
     EXPECT_NE(PixelOf(*Show, 25, 1), edited);
 }
+
+// The pixels asked for lie outside the tile, some even outside its record, which sits alone on
+// the heap here so that a sanitizer build catches any read past it.
+TEST_F(ShowCaseTest, DrawPixelOutsideTheTileDrawsNothing)
+{
+    Apply(gbts8x16, 2);
+    auto record = std::make_unique<TGBTile>(Tile);
+    Show->TileData = record.get();
+    Show->Invalidate();
+    PumpUntilIdle();
+    for (auto [x, y] : {std::pair{8, 0}, {0, 16}, {-1, 3}, {2, -1}, {0, 40}, {31, 32}})
+        Show->DrawPixel(x, y);
+    ExpectPicture(*Show, ShowCasePicture(gbts8x16, Tile), "after pixels outside the tile");
+}

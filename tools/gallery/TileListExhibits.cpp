@@ -23,7 +23,6 @@ struct TShared {
     {
         Controller.SetCGBSets(tile_editor::DemoColorSets);
         Controller.ColorMode = pixlark::gbcmGBC;
-        pixlark::GBColorController = &Controller;
     }
     gbtool::OwnedTileSet& Tiles(pixlark::TGBTileSize size)
     {
@@ -43,9 +42,11 @@ struct TShared {
     std::map<pixlark::TGBTileSize, std::unique_ptr<gbtool::OwnedTileSet>> Sets;
 };
 
+// The shared state, with this exhibit's controller installed for the list about to paint.
 TShared& Shared()
 {
     static TShared shared;
+    pixlark::GBColorController = &shared.Controller;
     return shared;
 }
 

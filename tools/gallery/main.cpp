@@ -1,6 +1,7 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
 #include "TileListExhibits.h"
+#include "ViewExhibits.h"
 
 #include <platform/Application.h>
 #include <platform/Form.h>
@@ -46,6 +47,12 @@ const TExhibit Exhibits[] = {
          AddScrollBar(form, sbVertical, Bounds(200, 10, 16, 140), 30);
          AddScrollBar(form, sbHorizontal, Bounds(10, 100, 60, 24), 50); // thicker and short
      }},
+    {"pixelgrid-plain", 118, 118, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, false, false); }},
+    {"pixelgrid-gridlines", 118, 118, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, true, false); }},
+    {"pixelgrid-nibbles-8x16", 102, 182, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x16, 10, true, true); }},
+    {"pixelgrid-nibbles-16x16", 118, 118, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts16x16, 6, false, true); }},
+    {"showcase-8x8", 92, 92, [](TForm& form) { gallery::AddShowCase(form, pixlark::gbts8x8, 3); }},
+    {"showcase-8x16", 68, 116, [](TForm& form) { gallery::AddShowCase(form, pixlark::gbts8x16, 2); }},
     {"tilelist-selection", 110, 160, [](TForm& form) { gallery::AddTileList(form, pixlark::gbts8x8, 8, 3, {-1, -1, -1}); }},
     {"tilelist-bookmarks", 110, 160, [](TForm& form) { gallery::AddTileList(form, pixlark::gbts8x8, 8, 5, {1, 4, 6}); }},
     {"tilelist-8x16", 110, 160, [](TForm& form) { gallery::AddTileList(form, pixlark::gbts8x16, 4, 6, {2, -1, -1}); }},
