@@ -182,4 +182,12 @@ void TEditorForm::KeyDown(uint16_t& Key, platform::TShiftState Shift)
     platform::TForm::KeyDown(Key, Shift);
 }
 
+void TEditorForm::CMDialogKey(platform::TMessage& Message)
+{
+    if (Message.WParam != platform::VK_UP && Message.WParam != platform::VK_DOWN)
+        return platform::TForm::CMDialogKey(Message);
+    HandleKey(static_cast<uint16_t>(Message.WParam));
+    Message.Result = 1;
+}
+
 } // namespace tile_editor

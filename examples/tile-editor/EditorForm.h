@@ -47,7 +47,10 @@ public:
     TPenPanel& GetPens() { return *Pens; }
 
 protected:
+    // Keys reach the focused control (the tile list) or, with none focused, the form.
     void KeyDown(uint16_t& Key, platform::TShiftState Shift) override;
+    // Up and Down pick tiles instead of moving the focus among the views.
+    void CMDialogKey(platform::TMessage& Message) override;
 
 private:
     void LayOut();

@@ -7,6 +7,7 @@
 #include <pixlark/gbtlst.h>
 #include <platform/Application.h>
 #include <platform/Backend.h>
+#include <platform/Messages.h>
 
 namespace tile_editor {
 
@@ -114,7 +115,7 @@ void RunScriptedSession(TEditorForm& Form)
     s.Click(Form.GetPens(), Swatch(1), platform::mbRight);
     s.Click(Form.GetGrid(), GridSquare(Form, 5, 5), platform::mbRight);
     s.Key('B');
-    s.Click(Form.GetList(), ListRow(Form, 0));
+    s.Key(platform::VK_UP);
     s.Key('C');
     s.Key('C');
     s.Key('B');
