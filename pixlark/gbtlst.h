@@ -26,6 +26,11 @@ namespace pixlark {
 // Raised before the selection changes; a handler that sets Proceed to false vetoes the change.
 using TOnBeforeSelectEvent = std::function<void(platform::TObject* Sender, bool& Proceed)>;
 
+// Geometry, with RH = 2 * TH + 1 the height of a row and its separator line: the control is
+// 23 + 2 * TW + scroll-bar width + 2 wide and TileCount * RH + 1 high; row k's separator is at
+// y = k * RH and tile pixel (x, y) of row k is the 2 x 2 block at (23 + 2x, k * RH + 1 + 2y);
+// the scroll bar stands at (24 + 2 * TW, 1) and ranges over the tile indexes. Its position is
+// the tile kept in view: selecting moves it to the selected tile, and scrolling moves it alone.
 class TGBTileList : public platform::TCustomControl {
 public:
     // Width of the number column left of the tiles, in pixels.
@@ -41,7 +46,7 @@ public:
     int32_t GetTileCount() const { return TileCount; }
     // Number of visible rows; stores max(Value, 1) and lays the control out again.
     void SetTileCount(int32_t Value);
-    // The selected tile: 0..tile count - 1, -1 for an empty tile set.
+    // The selected tile: 0..tile count - 1; -1 for an empty tile set, 0 without one.
     int32_t GetSelTile() const { return SelTile; }
     // Raises OnBeforeSelect (which may veto), clamps Index into the tile set, scrolls it into
     // view, paints and raises OnAfterSelect; every call does so, even for the same index.
