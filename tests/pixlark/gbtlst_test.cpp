@@ -244,6 +244,12 @@ TEST_F(TileListTest, LayoutFollowsTileSizeAndCount)
         EXPECT_EQ(bar.LargeChange, c.storedRows + 1) << what;
         EXPECT_FALSE(bar.TabStop) << what;
     }
+    // Paint covers the numbers and tiles itself, so the platform never clears the list first:
+    // the column between the tiles and the scroll bar keeps what the form painted there.
+    List->Invalidate();
+    platform::testing::PumpUntilIdle();
+    EXPECT_EQ(PixelOf(*List, TileRight(), 5), Sys(Form->GetColor()));
+    EXPECT_FALSE(List->TabStop);
 }
 
 TEST_F(TileListTest, RowsShowTilesNumbersAndTheSelection)
