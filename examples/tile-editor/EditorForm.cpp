@@ -140,7 +140,7 @@ void TEditorForm::SetTileSize(TGBTileSize Size)
 void TEditorForm::NextColorSet()
 {
     if (TGBTile* tile = SelectedTile()) {
-        uint8_t& set = tile->ColorSet[GBColorController->ColorSetSlot & 1];
+        uint8_t& set = tile->ColorSet[std::clamp(GBColorController->ColorSetSlot, 0, 1)];
         set = static_cast<uint8_t>((set + 1) % 8);
         RepaintAll();
     }

@@ -28,8 +28,9 @@ void TPenPanel::Paint()
 
 void TPenPanel::DrawSwatch(int32_t Value)
 {
-    const int32_t set = Tile ? std::min<int32_t>(Tile->ColorSet[pixlark::GBColorController->ColorSetSlot & 1], 7) : 0;
-    const platform::TColor color = pixlark::GBColorController->GetCurColorSets()[4 * set + Value];
+    // The tile's colour set as every view reads it (entry 4 * set + pixel value).
+    const int32_t base = Tile ? pixlark::GBColorController->TileColorIndex(*Tile, 0, 0) / 4 * 4 : 0;
+    const platform::TColor color = pixlark::GBColorController->GetCurColorSets()[base + Value];
     platform::TCanvas& canvas = GetCanvas();
     const int32_t left = 1 + Value * (SwatchSize + 1);
     canvas.Brush.Color = color;
