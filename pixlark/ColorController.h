@@ -48,7 +48,8 @@ public:
     // A null context answers no colour, and the greens are taken as they are.
     explicit TGBColorController(platform::HDC DC);
 
-    void SetPalette(TGBPalette Value);            // then Rebuild(true, true)
+    // Then Rebuild(true, true). Entries above 3 (a damaged palette) are read as shade 3.
+    void SetPalette(TGBPalette Value);
     void SetCGBSets(const TGBColorSets& Value);   // then Rebuild(false, true)
     void SetSGBSets(const TGBColorSets& Value);   // then Rebuild(false, true)
     // Recomputes the Pocket and Game Boy tables (Mono) and/or the GBC, SGB and filtered GBC

@@ -110,6 +110,9 @@ TEST_F(ControllerFixture, ModeSwitchNeedsNoRebuild)
         controller.ColorMode = mode;
         EXPECT_EQ(controller.GetCGBSelected(), cgb) << int(mode);
     }
+    const TColor* filtered = controller.GetCurColorSets();
+    controller.ColorMode = static_cast<TGBColorMode>(9); // outside the five: the last table
+    EXPECT_EQ(controller.GetCurColorSets(), filtered);
 }
 
 TEST(TranslateToGBCColor, KnownColours)
