@@ -1,0 +1,92 @@
+// tile-editor: the example tile editor of Pixlark.
+//   tile-editor [--screenshot FILE] [TILES.2bpp]
+// With a display it opens a window (SDL backend). With --screenshot, or without a display, it
+// runs a short scripted session headless and writes the window as PNG to FILE (default
+// tile-editor.png), printing where it went. TILES.2bpp defaults to the tile set shipped with
+// the example.
+#include "EditorForm.h"
+#include "Layout.h"
+#include "Session.h"
+
+#include <cli.h>
+#include <tiles2bpp.h>
+
+#include <pixlark/ColorController.h>
+#include <platform/Application.h>
+#include <platform/Png.h>
+
+#include <exception>
+#include <iostream>
+#include <string>
+
+namespace {
+
+struct TOptions {
+    std::string Screenshot; // empty: none asked for
+    std::string TileFile = TILE_EDITOR_SAMPLE;
+};
+
+TOptions ParseOptions(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    static constexpr std::string_view valueOptions[] = {"screenshot"};
+    const gbtool::ParsedArgs parsed = gbtool::ParseArgs(args, valueOptions);
+    TOptions options;
+    if (const std::string* file = parsed.Find("screenshot"))
+        options.Screenshot = *file;
+    if (parsed.Positional.size() > 1)
+        gbtool::UsageError("at most one tile file");
+    if (!parsed.Positional.empty())
+        options.TileFile = parsed.Positional.front();
+    return options;
+}
+
+int Run(const TOptions& options)
+{
+    gbtool::OwnedTileSet tiles;
+    gbtool::Decode2bpp(gbtool::ReadInput(options.TileFile), gbtool::DisplayName(options.TileFile), tiles);
+    if (tiles.Tiles.GetCount() == 0)
+        gbtool::Fail(gbtool::DisplayName(options.TileFile) + ": no tiles");
+
+    platform::TApplication& app = *platform::Application;
+    if (!options.Screenshot.empty())
+        app.SetBackendName("headless");
+    const bool scripted = !options.Screenshot.empty() || app.GetBackend().GetName() == "headless";
+
+    auto* form = new tile_editor::TEditorForm(&app, tiles.Tiles);
+    app.SetMainForm(form);
+    pixlark::TGBColorController controller(form);
+    controller.SetCGBSets(tile_editor::DemoColorSets);
+    pixlark::GBColorController = &controller;
+    form->ShowForm();
+    form->Start();
+
+    if (scripted) {
+        app.ProcessMessages();
+        tile_editor::RunScriptedSession(*form);
+        const std::string path = options.Screenshot.empty() ? "tile-editor.png" : options.Screenshot;
+        platform::SaveSurfaceToPng(form->GetSurface(), path);
+        std::cout << "tile-editor: screenshot of the scripted session written to " << path << "\n";
+    } else {
+        app.Run();
+    }
+    // The views must not outlive the controller they read.
+    delete form;
+    pixlark::GBColorController = nullptr;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(ParseOptions(argc, argv));
+    } catch (const gbtool::CliError& e) {
+        std::cerr << "tile-editor: " << e.what() << "\n";
+        return e.Status;
+    } catch (const std::exception& e) {
+        std::cerr << "tile-editor: " << e.what() << "\n";
+        return 1;
+    }
+}
