@@ -3,6 +3,7 @@
 #include "PenPanel.h"
 
 #include <pixlark/ColorController.h>
+#include <pixlark/GBTileExchanger.h>
 #include <pixlark/gbpgrd.h>
 #include <pixlark/gbshow.h>
 #include <pixlark/gbtlst.h>
@@ -110,6 +111,13 @@ void TEditorForm::PixelClicked(int32_t x, int32_t y, platform::TMouseButton Butt
     Update = gbumPixel;
     List->PaintTile(List->GetSelTile());
     Show->DrawPixel(x, y);
+    PublishSelectedTile();
+}
+
+void TEditorForm::PublishSelectedTile()
+{
+    if (Exchanger && SelectedTile())
+        Exchanger->TileToExchange(List->GetSelTile());
 }
 
 void TEditorForm::SetColorMode(TGBColorMode Mode)
@@ -135,6 +143,10 @@ void TEditorForm::SetTileSize(TGBTileSize Size)
     List->RefreshList();
     Invalidate();
     UpdateCaption();
+    if (Exchanger) {
+        Exchanger->SetTileSize(Size);
+        Exchanger->DimToExchange();
+    }
 }
 
 void TEditorForm::NextColorSet()
@@ -143,6 +155,7 @@ void TEditorForm::NextColorSet()
         uint8_t& set = tile->ColorSet[std::clamp(GBColorController->ColorSetSlot, 0, 1)];
         set = static_cast<uint8_t>((set + 1) % 8);
         RepaintAll();
+        PublishSelectedTile();
     }
 }
 

@@ -19,6 +19,7 @@ namespace platform {
 class TList;
 }
 namespace pixlark {
+class TGBTileExchanger;
 class TGBPixelGrid;
 class TGBShowCase;
 class TGBTileList;
@@ -46,6 +47,9 @@ public:
     pixlark::TGBShowCase& GetShow() { return *Show; }
     TPenPanel& GetPens() { return *Pens; }
 
+    // Publishes every edit of the tile set when set (not owned; must outlive its assignment).
+    pixlark::TGBTileExchanger* Exchanger = nullptr;
+
 protected:
     // Keys reach the focused control (the tile list) or, with none focused, the form.
     void KeyDown(uint16_t& Key, platform::TShiftState Shift) override;
@@ -61,6 +65,7 @@ private:
     void PixelClicked(int32_t x, int32_t y, platform::TMouseButton Button, pixlark::TGBUpdateMode& Update);
     void NextColorSet();
     void BookmarkSelected();
+    void PublishSelectedTile();
 
     platform::TList& Tiles;
     pixlark::TGBTileSize TileSize = pixlark::gbts8x8;

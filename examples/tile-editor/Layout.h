@@ -28,6 +28,9 @@ constexpr std::array<TSizeChoice, 4> SizeChoices{{
 }};
 
 constexpr int32_t Margin = 8;
+
+// The tile exchange the editor publishes on, and the tile mirror follows, unless told otherwise.
+constexpr const char* ExchangeName = "Pixlark tile editor";
 constexpr int32_t SwatchSize = 24; // one pen colour of the pen panel
 constexpr int32_t SwatchCount = 4;
 

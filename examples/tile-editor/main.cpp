@@ -1,9 +1,10 @@
 // tile-editor: the example tile editor of Pixlark.
-//   tile-editor [--screenshot FILE] [TILES.2bpp]
+//   tile-editor [--screenshot FILE] [--exchange NAME] [TILES.2bpp]
 // With a display it opens a window (SDL backend). With --screenshot, or without a display, it
 // runs a short scripted session headless and writes the window as PNG to FILE (default
 // tile-editor.png), printing where it went. TILES.2bpp defaults to the tile set shipped with
-// the example.
+// the example. Every edit is published on the tile exchange NAME (default: the one the tile
+// mirror follows), so a running tile-mirror shows it at once.
 #include "EditorForm.h"
 #include "Layout.h"
 #include "Session.h"
@@ -12,10 +13,12 @@
 #include <tiles2bpp.h>
 
 #include <pixlark/ColorController.h>
+#include <pixlark/GBTileExchanger.h>
 #include <platform/Application.h>
 #include <platform/Png.h>
 
 #include <exception>
+#include <memory>
 #include <iostream>
 #include <string>
 
@@ -24,16 +27,19 @@ namespace {
 struct TOptions {
     std::string Screenshot; // empty: none asked for
     std::string TileFile = TILE_EDITOR_SAMPLE;
+    std::string Exchange = tile_editor::ExchangeName;
 };
 
 TOptions ParseOptions(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    static constexpr std::string_view valueOptions[] = {"screenshot"};
+    static constexpr std::string_view valueOptions[] = {"screenshot", "exchange"};
     const gbtool::ParsedArgs parsed = gbtool::ParseArgs(args, valueOptions);
     TOptions options;
     if (const std::string* file = parsed.Find("screenshot"))
         options.Screenshot = *file;
+    if (const std::string* name = parsed.Find("exchange"))
+        options.Exchange = *name;
     if (parsed.Positional.size() > 1)
         gbtool::UsageError("at most one tile file");
     if (!parsed.Positional.empty())
@@ -60,6 +66,12 @@ int Run(const TOptions& options)
     pixlark::GBColorController = &controller;
     form->ShowForm();
     form->Start();
+    // Hooks the form, so it goes before the form does.
+    auto exchanger = std::make_unique<pixlark::TGBTileExchanger>(form, false);
+    exchanger->TileData = &tiles.Tiles;
+    exchanger->SetFileName(options.Exchange);
+    exchanger->SetActive(true);
+    form->Exchanger = exchanger.get();
 
     if (scripted) {
         app.ProcessMessages();
@@ -70,6 +82,8 @@ int Run(const TOptions& options)
     } else {
         app.Run();
     }
+    form->Exchanger = nullptr;
+    exchanger.reset();
     // The views must not outlive the controller they read.
     delete form;
     pixlark::GBColorController = nullptr;

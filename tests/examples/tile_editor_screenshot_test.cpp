@@ -1,5 +1,7 @@
 // Checks the screenshot of the tile editor's scripted session against what the shipped tile set,
 // the session's edits and the colour tables say each view must show.
+#include "SessionTiles.h"
+
 #include <Layout.h>
 #include <cli.h>
 #include <tiles2bpp.h>
@@ -15,29 +17,9 @@
 
 using namespace pixlark;
 using platform::TColor;
+using tile_editor_test::ExpectedTiles;
 
 namespace {
-
-// The shipped 8 x 8 tiles re-cut to 16 x 16, with the edits the scripted session makes.
-class ExpectedTiles {
-public:
-    ExpectedTiles()
-    {
-        gbtool::Decode2bpp(gbtool::ReadInput(TILE_EDITOR_SAMPLE), "sample", Set);
-        ConvertTileSize(gbts8x8, gbts16x16, Set.Tiles);
-        TGBTile& edited = Tile(1);
-        edited.ColorSet[0] = 1;
-        for (int32_t x = 0; x < 16; ++x)
-            edited.Pixels[2 * 32 + x] = 3; // dragged over with the left pen
-        edited.Pixels[5 * 32 + 5] = 1;     // clicked with the right pen
-        Tile(0).ColorSet[0] = 2;
-    }
-    TGBTile& Tile(int32_t n) { return *static_cast<TGBTile*>(Set.Tiles.Get(n)); }
-    int32_t Count() const { return Set.Tiles.GetCount(); }
-
-private:
-    gbtool::OwnedTileSet Set;
-};
 
 class TileEditorScreenshot : public ::testing::Test {
 protected:
