@@ -18,6 +18,7 @@ void JoinPeerSession();
 // Leaves the session: uninstalls the transport, stops serving it and closes it. Does nothing
 // when not joined. The application leaves by itself when it is destroyed; a program that
 // changes its session (a test with a private session directory) leaves before the change.
+// Must not be called from a message handler, which runs inside the transport.
 void LeavePeerSession();
 
 // The transport of the joined session, owned by the application; nullptr when not joined.
