@@ -17,7 +17,6 @@
 #include <platform/Application.h>
 #include <platform/Png.h>
 
-#include <exception>
 #include <memory>
 #include <iostream>
 #include <string>
@@ -94,13 +93,5 @@ int Run(const TOptions& options)
 
 int main(int argc, char** argv)
 {
-    try {
-        return Run(ParseOptions(argc, argv));
-    } catch (const gbtool::CliError& e) {
-        std::cerr << "tile-editor: " << e.what() << "\n";
-        return e.Status;
-    } catch (const std::exception& e) {
-        std::cerr << "tile-editor: " << e.what() << "\n";
-        return 1;
-    }
+    return gbtool::RunProgram("tile-editor", [&] { return Run(ParseOptions(argc, argv)); });
 }

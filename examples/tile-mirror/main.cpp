@@ -20,8 +20,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <exception>
-#include <iostream>
 #include <string>
 
 namespace {
@@ -134,13 +132,5 @@ int Run(const TOptions& options)
 
 int main(int argc, char** argv)
 {
-    try {
-        return Run(ParseOptions(argc, argv));
-    } catch (const gbtool::CliError& e) {
-        std::cerr << "tile-mirror: " << e.what() << "\n";
-        return e.Status;
-    } catch (const std::exception& e) {
-        std::cerr << "tile-mirror: " << e.what() << "\n";
-        return 1;
-    }
+    return gbtool::RunProgram("tile-mirror", [&] { return Run(ParseOptions(argc, argv)); });
 }
