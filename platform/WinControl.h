@@ -8,6 +8,10 @@
 
 namespace platform {
 
+// How a control wants the input method: imDontCare leaves it as it is.
+enum TImeMode : uint8_t { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese, imSHanguel, imHanguel };
+using TImeName = std::string; // an input method's name, as TScreen::GetDefaultIme gives it
+
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
@@ -34,6 +38,9 @@ public:
     // Gives this control the keyboard focus; raises EInvalidOperation when it cannot take it.
     virtual void SetFocus();
     bool TabStop = false;
+    // The input method for text typed into this control (stored; the backends run none).
+    TImeMode ImeMode = imDontCare;
+    TImeName ImeName;
     int32_t GetTabOrder() const;
     void SetTabOrder(int32_t Value);
     // The child after (or before) Current in tab order, wrapping, that can take the focus;
@@ -54,8 +61,9 @@ public:
     void Dispatch(TMessage& Message) override;
     // The default window procedure: erases the background in Color, paints, keeps no key.
     void DefaultHandler(TMessage& Message) override;
-    // Paints every showing control of this window that meets Clip (surface pixels) now.
-    void PaintRegion(const TRect& Clip);
+    // Paints every showing control of this window that meets Clip (surface pixels) now;
+    // Erase false sends no WM_ERASEBKGND.
+    void PaintRegion(const TRect& Clip, bool Erase = true);
 
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
@@ -74,6 +82,8 @@ protected:
     virtual void PaintWindow(TCanvas& Canvas);
     // Windowless children are painted after their parent.
     void PaintControls(const TRect& Clip);
+    // What WM_PAINT does: PaintWindow on the prepared canvas, then the windowless children.
+    void PaintHandler(TMessage& Message);
 
     virtual void WMSize(TMessage& Message);
     virtual void WMEraseBkgnd(TMessage& Message);
@@ -96,7 +106,7 @@ protected:
 
 private:
     friend class TControl;
-    void PaintSelf(const TRect& Clip);
+    void PaintSelf(const TRect& Clip, bool Erase);
 
     HWND Handle = 0;
     std::vector<TControl*> Controls; // z-order, bottom first
@@ -106,6 +116,9 @@ private:
 
 // Gives the focus to the window of hWnd; returns the handle that had it (0 for none).
 HWND SetFocus(HWND hWnd);
+// Queues a paint of R (client pixels of hWnd; nullptr: all of it), with or without erasing the
+// background first. False for a window that is not a live, showing one.
+bool InvalidateRect(HWND hWnd, const TRect* R, bool Erase);
 HWND GetFocus();
 
 } // namespace platform

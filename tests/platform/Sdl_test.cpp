@@ -5,6 +5,9 @@
 #include <platform/sdl/XProbe.h>
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -17,6 +20,17 @@
 using namespace platform;
 
 namespace {
+
+// Under the leak checker: SDL loads Xlib and its extensions by hand and unloads them at exit, so
+// what they keep for the life of the process shows up as leaks from unknown code, which no
+// suppression can name. What is allocated while the backend runs is therefore not checked here;
+// the platform's own leaks are checked by the headless tests.
+struct TLeakCheckPause {
+#if defined(__SANITIZE_ADDRESS__)
+    TLeakCheckPause() { __lsan_disable(); }
+    ~TLeakCheckPause() { __lsan_enable(); }
+#endif
+};
 
 std::string FindProgram(const std::string& name)
 {
@@ -78,8 +92,19 @@ public:
     using TCustomControl::TCustomControl;
     TColor Shade = clRed;
     std::string Pressed;
+    std::string Typed; // key codes and characters, as "down 65 char a"
 
 protected:
+    void KeyDown(uint16_t& key, TShiftState shift) override
+    {
+        Typed += (Typed.empty() ? "" : " ") + std::string("down ") + std::to_string(key);
+        TCustomControl::KeyDown(key, shift);
+    }
+    void KeyPress(char& key) override
+    {
+        Typed += std::string(" char ") + key;
+        TCustomControl::KeyPress(key);
+    }
     void MouseDown(TMouseButton b, TShiftState s, int32_t x, int32_t y) override
     {
         Pressed = std::to_string(x) + "," + std::to_string(y);
@@ -120,6 +145,7 @@ TEST(SdlBackend, ShowsAWindowThatTakesAClickAndShowsItsNewPixels)
     TXProbe probe(server.Display);
     ASSERT_TRUE(probe.Connected());
 
+    [[maybe_unused]] TLeakCheckPause pause;
     Application->SetBackendName("sdl");
     ASSERT_EQ(Application->GetBackend().GetName(), "sdl");
     EXPECT_EQ(Application->GetBackend().GetScreenRect(), Rect(0, 0, 640, 480));
@@ -143,6 +169,13 @@ TEST(SdlBackend, ShowsAWindowThatTakesAClickAndShowsItsNewPixels)
             << "the click did not repaint the swatch";
         EXPECT_EQ(swatch->Pressed, "7,5");
         EXPECT_EQ(probe.ReadPixel(origin.X + 10, origin.Y + 10), 0x00FF00u);
+
+        // Keys reach the focused control as key codes, and the text they type as characters.
+        swatch->SetFocus();
+        probe.TypeKey("a");
+        probe.TypeKey("Return");
+        EXPECT_TRUE(PumpUntil([&] { return swatch->Typed.find("down 13") != std::string::npos; })) << swatch->Typed;
+        EXPECT_EQ(swatch->Typed, "down 65 char a down 13 char \r");
     }
     Application->StopBackend(); // while the display still exists
 }
