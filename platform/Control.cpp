@@ -274,12 +274,34 @@ TCustomForm* TControl::GetParentForm() const
     return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
 }
 
+void TControl::LoseInput()
+{
+    if (TControl* capture = GetCaptureControl())
+        for (TControl* c = capture; c; c = c->Parent)
+            if (c == this) {
+                capture->Perform(WM_CANCELMODE, 0, 0);
+                ForgetMouseControl(*this);
+                break;
+            }
+    TCustomForm* form = GetParentForm();
+    if (!form || form == this)
+        return;
+    TWinControl* active = form->GetActiveControl();
+    for (TControl* c = active; c; c = c->Parent)
+        if (c == this) {
+            form->SetActiveControl(nullptr);
+            break;
+        }
+}
+
 void TControl::SetVisible(bool Value)
 {
     if (Visible == Value)
         return;
-    if (!Value)
+    if (!Value) {
+        LoseInput();
         Invalidate();
+    }
     Visible = Value;
     Perform(CM_VISIBLECHANGED, Value, 0);
     if (Value)
@@ -297,6 +319,8 @@ void TControl::SetEnabled(bool Value)
 {
     if (Enabled == Value)
         return;
+    if (!Value)
+        LoseInput();
     Enabled = Value;
     Perform(CM_ENABLEDCHANGED, 0, 0);
 }

@@ -154,6 +154,12 @@ public:
     const std::string& GetText() const { return Caption; }
     void SetText(const std::string& Value) { SetCaption(Value); }
 
+    // The help text shown over the control when ShowHint is on (or, with ParentShowHint, when
+    // the parent shows hints). The platform stores these; it shows no hint windows yet.
+    std::string Hint;
+    bool ShowHint = false;
+    bool ParentShowHint = true;
+
     TControlStyle ControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     TControlState ControlState = 0;
 
@@ -200,6 +206,9 @@ protected:
     virtual void SizeChanged() { Resize(); }
     // Tells the parent form's focused control that this one is taking the mouse.
     void SendCancelMode();
+    // A control that is hidden or disabled gives up the mouse capture (the capturer gets
+    // WM_CANCELMODE) and the focus, its own and its children's.
+    void LoseInput();
 
     // Message handlers, reached through Dispatch; an override calls the base as the inherited
     // handling.

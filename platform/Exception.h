@@ -53,6 +53,37 @@ public:
     using Exception::Exception;
 };
 
+// A stream operation failed. The message names the file (where there is one) and the
+// operating system's reason.
+class EStreamError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A file stream could not open an existing file, including when another opener holds it.
+class EFOpenError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+// A file stream in create mode could not create (or empty) its file.
+class EFCreateError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+// Reading from a stream failed (reading past the end is not a failure).
+class EReadError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
+// Writing to a stream or changing its size failed. (A failed seek raises EStreamError.)
+class EWriteError : public EStreamError {
+public:
+    using EStreamError::EStreamError;
+};
+
 // Runs an allocation, turning std::bad_alloc (and a size that cannot exist) into EOutOfMemory.
 template <class F>
 auto GuardAllocation(F&& allocate) -> decltype(allocate())

@@ -30,6 +30,14 @@ void TScrollBar::SetKind(TScrollBarKind Value)
     Invalidate();
 }
 
+void TScrollBar::SetCtl3D(bool Value)
+{
+    if (Ctl3D == Value)
+        return;
+    Ctl3D = Value;
+    Invalidate();
+}
+
 void TScrollBar::SetParams(int32_t APosition, int32_t AMin, int32_t AMax)
 {
     if (AMax < AMin)
@@ -243,8 +251,8 @@ void TScrollBar::KeyDown(uint16_t& Key, TShiftState Shift)
     DoScroll(scEndScroll);
 }
 
-// A raised button: white highlight top-left, dark shadows bottom-right; pressed is flat with a
-// shadow frame.
+// A raised button: white highlight top-left, dark shadows bottom-right. Pressed, or on a flat
+// bar, it is the face in a shadow frame.
 void TScrollBar::DrawButton(TCanvas& Canvas, const TRect& R, bool Down)
 {
     Canvas.Brush.Style = bsSolid;
@@ -252,7 +260,7 @@ void TScrollBar::DrawButton(TCanvas& Canvas, const TRect& R, bool Down)
     Canvas.FillRect(R);
     if (R.Width() < 2 || R.Height() < 2)
         return;
-    if (Down) {
+    if (Down || !Ctl3D) {
         Canvas.Brush.Color = clBtnShadow;
         Canvas.FrameRect(R);
         return;

@@ -30,6 +30,9 @@ public:
     void SetPosition(int32_t Value) { SetParams(Value, Min, Max); }
     // Sets all three at once; raises EInvalidOperation when AMax < AMin.
     void SetParams(int32_t APosition, int32_t AMin, int32_t AMax);
+    // The raised three-dimensional look (true, the default) or a flat one.
+    bool GetCtl3D() const { return Ctl3D; }
+    void SetCtl3D(bool Value);
     int32_t SmallChange = 1; // step of an arrow or arrow key
     int32_t LargeChange = 1; // step of a page area or Page Up/Down
 
@@ -75,6 +78,7 @@ private:
     void DrawArrow(TCanvas& Canvas, const TRect& R, bool TowardsStart, bool Pressed);
 
     TScrollBarKind Kind = sbHorizontal;
+    bool Ctl3D = true;
     int32_t Min = 0;
     int32_t Max = 100;
     int32_t Position = 0;

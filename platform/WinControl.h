@@ -8,6 +8,10 @@
 
 namespace platform {
 
+// How a control wants the input method: imDontCare leaves it as it is.
+enum TImeMode : uint8_t { imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese, imSHanguel, imHanguel };
+using TImeName = std::string; // an input method's name, as TScreen::GetDefaultIme gives it
+
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
@@ -34,6 +38,9 @@ public:
     // Gives this control the keyboard focus; raises EInvalidOperation when it cannot take it.
     virtual void SetFocus();
     bool TabStop = false;
+    // The input method for text typed into this control (stored; the backends run none).
+    TImeMode ImeMode = imDontCare;
+    TImeName ImeName;
     int32_t GetTabOrder() const;
     void SetTabOrder(int32_t Value);
     // The child after (or before) Current in tab order, wrapping, that can take the focus;

@@ -377,6 +377,50 @@ TEST(Focus, ArrowsNavigateUnlessTheControlTakesTheKeyNotification)
     EXPECT_EQ(seen, VK_RIGHT);
 }
 
+TEST(Focus, APressElsewhereSendsCancelModeToTheFocusedControl)
+{
+    TScene s;
+    std::vector<uint32_t> cancels; // LParam: the pressed control's window
+    s.Other->WindowProc = [&](TMessage& m) {
+        if (m.Msg == CM_CANCELMODE)
+            cancels.push_back(m.LParam);
+        s.Other->WndProc(m);
+    };
+    s.Other->SetFocus();
+    pt::Click(*s.Panel, {1, 1});
+    pt::Click(*s.Shape, {1, 1}); // windowless: its parent's window
+    pt::Click(*s.Panel, {1, 1}, mbRight);
+    EXPECT_EQ(cancels, (std::vector<uint32_t>{s.Panel->GetHandle(), s.Panel->GetHandle()}));
+    s.Other->WindowProc = [&](TMessage& m) { s.Other->WndProc(m); };
+}
+
+TEST(Focus, HidingOrDisablingGivesUpFocusAndCapture)
+{
+    TScene s;
+    s.Other->SetFocus();
+    s.Other->SetVisible(false);
+    EXPECT_EQ(s.Form->GetActiveControl(), nullptr);
+    s.Panel->SetFocus();
+    pt::MouseDown(*s.Shape, {1, 1});
+    EXPECT_TRUE(s.Shape->GetMouseCapture());
+    s.Panel->SetEnabled(false); // the shape lives inside it
+    EXPECT_EQ(GetCaptureControl(), nullptr);
+    EXPECT_EQ(s.Form->GetActiveControl(), nullptr);
+}
+
+TEST(MouseRouting, TheWheelGoesUpToTheFirstControlThatUsesIt)
+{
+    TScene s;
+    std::vector<std::string> used;
+    s.Panel->OnMouseWheel = [&](TObject* sender, TShiftState shift, int32_t delta, TPoint at, bool& handled) {
+        used.push_back(dynamic_cast<TComponent*>(sender)->GetName() + " " + std::to_string(delta) + " " +
+                       Coords(at.X, at.Y) + (shift & ssCtrl ? " ctrl" : ""));
+        handled = true;
+    };
+    pt::Wheel(*s.Shape, {2, 3}, -120, ssCtrl);
+    EXPECT_EQ(used, std::vector<std::string>{"Panel -120 32,33 ctrl"}); // the point is in screen pixels
+}
+
 TEST(Painting, InvalidateQueuesAndRepaintPaintsNow)
 {
     TScene s;

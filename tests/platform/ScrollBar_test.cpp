@@ -155,4 +155,10 @@ TEST(TScrollBar, DrawsTheThumbWhereThePositionIs)
     EXPECT_EQ(pt::PixelAt(*b.Bar, 100, 8), light);
     EXPECT_EQ(pt::PixelAt(*b.Bar, 24, 8), face);
     EXPECT_EQ(pt::ShownPixelAt(*b.Form, 100, 8), light);
+
+    b.Bar->SetCtl3D(false); // flat: the arrows and thumb are framed in the shadow colour
+    pt::PumpUntilIdle();
+    EXPECT_EQ(pt::PixelAt(*b.Bar, 0, 0), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(pt::PixelAt(*b.Bar, 15, 15), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(pt::PixelAt(*b.Bar, 1, 1), face);
 }

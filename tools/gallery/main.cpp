@@ -46,6 +46,7 @@ const TExhibit Exhibits[] = {
          AddScrollBar(form, sbHorizontal, Bounds(10, 62, 180, 16), 100, false);
          AddScrollBar(form, sbVertical, Bounds(200, 10, 16, 140), 30);
          AddScrollBar(form, sbHorizontal, Bounds(10, 100, 60, 24), 50); // thicker and short
+         AddScrollBar(form, sbHorizontal, Bounds(10, 134, 180, 16), 25)->SetCtl3D(false);
      }},
     {"pixelgrid-plain", 118, 118, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, false, false); }},
     {"pixelgrid-gridlines", 118, 118, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, true, false); }},

@@ -6,5 +6,9 @@
 namespace gbtool {
 
 int RunShow(Args args);
+int RunPack(Args args);
+int RunUnpack(Args args);
+int RunGboList(Args args);
+int RunGboCat(Args args);
 
 } // namespace gbtool

@@ -17,6 +17,16 @@ namespace {
 constexpr std::array CommandTable{
     Command{"show", "[--as SIZE] FILE",
             "print a 2bpp tile set as text art, re-cut from 8x8 to SIZE (8x8, 8x16, 16x16, 32x32)", RunShow},
+    Command{"pack", "[--format bin|c|asm] [--name NAME] IN OUT",
+            "compress IN for the console's decompressor; --format c or asm writes the stream as a C array or "
+            "db lines named NAME",
+            RunPack},
+    Command{"unpack", "IN OUT", "decode a stream written by pack (the raw bytes)", RunUnpack},
+    Command{"gbo list", "FILE",
+            "list the records of a GBO object file (version 0 or 1): offset, IDs, data size, deleted", RunGboList},
+    Command{"gbo cat", "FILE ID OBJECTID [THIRDID]",
+            "write the data of one record of a GBO object file to standard output (THIRDID for version 1)",
+            RunGboCat},
 };
 
 void PrintHelp(std::ostream& out)

@@ -1,0 +1,169 @@
+// The compressor's fast search against the plain search it must agree with, on tile-like, random
+// and periodic data of 4, 16 and 64 KiB; 1 MiB inputs of every generated kind, including those
+// that make an unbounded hash-chain search quadratic; and decoding against memcpy. Every pair runs
+// in the same process and the summary after the table prints the ratios. Each plain benchmark
+// also checks that both searches give the same stream.
+#include <pixlark/GBPack.h>
+
+#include "../tests/pixlark/GBPackOracle.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+using gbpack_oracle::Bytes;
+
+Bytes Generate(const std::string& kind, size_t n)
+{
+    if (kind == "periodic")
+        return gbpack_oracle::Periodic(n, 48, 1);
+    for (gbpack_oracle::NamedInput& input : gbpack_oracle::Kinds(n, 1))
+        if (input.Name == kind)
+            return std::move(input.Data);
+    std::fprintf(stderr, "no input kind %s\n", kind.c_str());
+    std::abort();
+}
+
+void PackFast(benchmark::State& state, const Bytes& input)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pixlark::GBPack(input));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+}
+
+void PackPlain(benchmark::State& state, const Bytes& input)
+{
+    Bytes stream;
+    for (auto _ : state) {
+        stream = gbpack_oracle::Pack(input);
+        benchmark::DoNotOptimize(stream.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+    if (stream != pixlark::GBPack(input))
+        state.SkipWithError("the fast search gave a different stream");
+}
+
+void Unpack(benchmark::State& state, const Bytes& stream, size_t outSize)
+{
+    Bytes out(outSize);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pixlark::GBUnpackBuf(stream.data(), static_cast<int32_t>(stream.size()), out.data(),
+                                                      static_cast<int32_t>(out.size())));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * outSize));
+}
+
+void Memcpy(benchmark::State& state, const Bytes& source)
+{
+    Bytes out(source.size());
+    for (auto _ : state) {
+        std::memcpy(out.data(), source.data(), source.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
+}
+
+// Keeps every run's real time per iteration (ns) for the summary.
+class RecordingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred)
+                Times[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> Times;
+};
+
+// Inputs outlive the registered benchmarks, which refer to them.
+std::map<std::string, Bytes>& Inputs()
+{
+    static std::map<std::string, Bytes> inputs;
+    return inputs;
+}
+
+const char* const SearchKinds[] = {"tile_like", "random", "periodic"};
+const size_t SearchSizes[] = {4096, 16384, 65536};
+const char* const LargeKinds[] = {"tile_like", "random", "periodic", "long_runs", "byte_pairs",
+                                  "repeated_blocks", "near_repeats"};
+const char* const DecodeKinds[] = {"tile_like", "random", "long_runs"};
+constexpr size_t Large = size_t{1} << 20;
+
+void RegisterAll()
+{
+    for (const char* kind : SearchKinds)
+        for (size_t size : SearchSizes) {
+            const std::string key = std::string(kind) + "/" + std::to_string(size);
+            const Bytes& input = Inputs()[key] = Generate(kind, size);
+            benchmark::RegisterBenchmark(("pack/fast/" + key).c_str(), PackFast, input)->Unit(benchmark::kMicrosecond);
+            benchmark::RegisterBenchmark(("pack/plain/" + key).c_str(), PackPlain, input)
+                ->Unit(benchmark::kMicrosecond)
+                ->MinTime(0.05);
+        }
+    for (const char* kind : LargeKinds) {
+        const std::string key = std::string(kind) + "/" + std::to_string(Large);
+        const Bytes& input = Inputs()[key] = Generate(kind, Large);
+        benchmark::RegisterBenchmark(("pack/fast/" + key).c_str(), PackFast, input)->Unit(benchmark::kMillisecond);
+    }
+    for (const char* kind : DecodeKinds) {
+        const std::string key = std::string(kind) + "/" + std::to_string(Large);
+        const Bytes& input = Inputs()[key];
+        const Bytes& stream = Inputs()["stream/" + key] = pixlark::GBPack(input);
+        benchmark::RegisterBenchmark(("unpack/" + key).c_str(), Unpack, stream, input.size())
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("memcpy/" + key).c_str(), Memcpy, input)->Unit(benchmark::kMicrosecond);
+    }
+}
+
+void PrintSummary(const std::map<std::string, double>& t)
+{
+    auto time = [&](const std::string& name) {
+        auto it = t.find(name);
+        return it == t.end() ? 0.0 : it->second;
+    };
+    std::printf("\nplain search / fast search (same stream), by input:\n");
+    for (const char* kind : SearchKinds)
+        for (size_t size : SearchSizes) {
+            const std::string key = std::string(kind) + "/" + std::to_string(size);
+            if (time("pack/fast/" + key) > 0 && time("pack/plain/" + key) > 0)
+                std::printf("  %-22s %10.1fx\n", key.c_str(), time("pack/plain/" + key) / time("pack/fast/" + key));
+        }
+    std::printf("\npacking 1 MiB (fast search):\n");
+    for (const char* kind : LargeKinds) {
+        const double ns = time("pack/fast/" + std::string(kind) + "/" + std::to_string(Large));
+        if (ns > 0)
+            std::printf("  %-22s %10.1f ms%s\n", kind, ns / 1e6, ns < 1e9 ? "" : "  (over one second)");
+    }
+    std::printf("\ndecoding speed / memcpy speed of the same output, 1 MiB inputs:\n");
+    for (const char* kind : DecodeKinds) {
+        const std::string key = std::string(kind) + "/" + std::to_string(Large);
+        if (time("unpack/" + key) > 0 && time("memcpy/" + key) > 0)
+            std::printf("  %-22s %10.2f  (stream of %zu bytes)\n", kind, time("memcpy/" + key) / time("unpack/" + key),
+                        Inputs()["stream/" + key].size());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RegisterAll();
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintSummary(reporter.Times);
+    benchmark::Shutdown();
+    return 0;
+}

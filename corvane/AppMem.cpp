@@ -1,0 +1,35 @@
+#include <corvane/AppMem.h>
+
+#include <platform/SharedMemory.h>
+#include <platform/StrUtils.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace corvane {
+
+std::string TAppMem::MappingName(const std::string& Name)
+{
+    std::string name = platform::UpperCase(Name);
+    std::replace(name.begin(), name.end(), '\\', '@');
+    return name;
+}
+
+TAppMem::TAppMem(const std::string& Name, int32_t Size, bool ReadOnly, bool& Existed)
+{
+    Existed = false;
+    if (Size <= 0)
+        return;
+    try {
+        Block = std::make_unique<platform::TSharedMemory>(MappingName(Name), static_cast<size_t>(Size),
+                                                          ReadOnly ? platform::saReadOnly : platform::saReadWrite);
+    } catch (const std::exception&) {
+        return; // the owner tests Memory
+    }
+    Memory = Block->Memory();
+    Existed = Block->Existed();
+}
+
+TAppMem::~TAppMem() = default;
+
+} // namespace corvane

@@ -1,0 +1,148 @@
+// The record engine behind both GBO object-file versions (TGBOFile in gbofile, TProGBOFile in
+// ProGboFile): a signature, then records of header + data back to back up to the end of the
+// file, walked, found, read, written, appended and marked deleted in place. Hosts use the two
+// version classes; this unit holds what they share.
+#pragma once
+
+#include <platform/Stream.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pixlark {
+
+// Where a version keeps its header fields; all numbers are little-endian.
+struct TGBOFormat {
+    char VersionDigit;   // fourth byte of the signature "GBO?"
+    int32_t HeaderSize;  // bytes before a record's data (8 or 20)
+    int32_t IDOffset;    // ID, then object ID at +2 and, with HasThirdID, third ID at +4
+    bool HasThirdID;
+    int32_t SizeOffset;  // signed 32-bit data size
+    uint16_t DeletedID;  // the ID that marks a record deleted
+    std::array<uint8_t, 20> NewHeader; // how every header this class writes starts (marker)
+    void (*Raise)(const std::string& message); // throws the version's EGBOError; never returns
+};
+
+// A record's identifiers. Version 0 has no third ID; there it is always 0 and never compared.
+struct TGBOKey {
+    uint16_t ID;
+    uint16_t ObjectID;
+    uint16_t ThirdID;
+};
+
+// One open object file. The file stays open, exclusively, for the object's life; only the
+// current record's header is held in memory and every change reaches the file at once.
+//
+// Damaged files are outside input and are handled as follows: a record whose data size is
+// negative or whose data runs to or past the end of the file is the last one, so every walk,
+// search and save ends; a header cut short by the end of the file keeps the previous values
+// for its missing bytes (its data starts after the full header length); nothing is read
+// outside the file, and no caller buffer is read or written beyond the count the caller gave.
+class TGBORecordFile {
+public:
+    // Takes the open stream. With created, writes the signature; else checks it (raising the
+    // format's error "This is not a GBO-file" or "This GBO-file version is not supported") and
+    // reads the first header, if any.
+    TGBORecordFile(std::unique_ptr<platform::TFileStream> stream, bool created, const TGBOFormat& format);
+    TGBORecordFile(const TGBORecordFile&) = delete;
+    TGBORecordFile& operator=(const TGBORecordFile&) = delete;
+
+    bool FileIsEmpty();   // the file is exactly the 4-byte signature: it holds no records
+    void ProcessHeader(); // reads a header at the stream position; it becomes the current record
+    void First();         // the first record becomes current
+    // Moves to the record after the current one; on the last record nothing changes.
+    void Next();
+    // True on the last record (already, not after it) and on an empty file. The walk is:
+    // if !FileIsEmpty(): First(); loop { handle the record; if Eof() break; Next(); }
+    bool Eof();
+
+    // The current header's fields; on an empty file raise "End of file reached".
+    uint16_t GetCurID();
+    uint16_t GetCurObjectID();
+    int32_t GetCurSize();
+
+    // Read (write) min(count, data size) bytes at the start of the current record's data.
+    // LoadData raises "End of file reached" on an empty file; bytes of a damaged record that
+    // lie beyond the end of the file are not read and leave the buffer as it was.
+    void LoadData(void* buffer, int32_t count);
+    void SaveData(const void* buffer, int32_t count);
+
+    // Appends a record of size zero bytes (a negative size counts as 0); it becomes current.
+    // If the file cannot take all of it, the file is cut back and the current record kept.
+    // A last record that runs past the end of the file (an append cut short by a crash) is cut
+    // off first, so the new record is where a walk finds it; after a record with a negative
+    // size no walk could, so that raises "This GBO-file is damaged: ..." naming its offset.
+    void CreateNewObject(const TGBOKey& key, int32_t size);
+    // Marks the current record deleted in the file and in the current header, so a search for
+    // its identifiers never takes it for a live record; later records with the same
+    // identifiers, which it shadowed, are marked too. The space stays.
+    void DeleteObject();
+    // Gives the current record room for size data bytes. Records never shrink; a record that
+    // must grow is copied to the end of the file (old data, then zeros) before the old one is
+    // marked deleted, and if either step fails the file is cut back to what it was, the old
+    // record stays current and intact, and the error is raised.
+    void AssureSpace(int32_t size);
+
+    // Finds the first record in file order with the key (deleted records take part under the
+    // deleted ID); it becomes current. When there is none, the last record is current. The
+    // file is not read when the current record is that first match already.
+    bool Locate(const TGBOKey& key);
+    // Zeroes size bytes of buffer, then reads the record's data into it if the record exists.
+    bool LoadFrom(const TGBOKey& key, int32_t size, void* buffer);
+    // Finds or appends the record, grows it to size if needed, and writes size bytes of buffer
+    // over the start of its data (a larger record keeps its size and the bytes beyond size).
+    void SaveTo(const TGBOKey& key, int32_t size, const void* buffer);
+
+    uint16_t GetCurThirdID(); // version 1 only (0 in version 0); raises like GetCurID
+    // File offset of the current record's first data byte (4 on an empty file).
+    int64_t GetDataStart() const { return FCur.DataStart; }
+    // File offset of the current record's header.
+    int64_t GetHeaderStart() const { return FCur.HeaderStart; }
+
+private:
+    using THeader = std::array<uint8_t, 20>; // a record header; HeaderSize bytes of it used
+
+    struct TCursor {
+        THeader Header{}; // the current header as last read or written
+        int64_t HeaderStart = 4;
+        int64_t DataStart = 4;
+        bool FirstOfKey = false; // no earlier live record has this record's key
+    };
+
+    // What a pass over all headers finds (see Scan).
+    struct TScan {
+        int64_t End = 4;         // where the last reachable record ends (may pass the file's end)
+        int64_t LastStart = -1;  // header offset of that record
+        int64_t NegativeAt = -1; // header offset of a record with a negative size, which ends the walk
+        std::vector<int64_t> Copies; // header offsets of live records with the key, after a given offset
+    };
+
+    TGBOKey KeyOf(const THeader& header) const;
+    int32_t SizeOf(const THeader& header) const;
+    bool Matches(const THeader& header, const TGBOKey& key) const;
+    TGBOKey CurKey() const { return KeyOf(FCur.Header); }
+    int32_t CurSize() const { return SizeOf(FCur.Header); }
+    bool IsCurrent(const TGBOKey& key) const { return Matches(FCur.Header, key); }
+    [[noreturn]] void Fail(const std::string& message) const;
+    void RequireRecords();
+    void CheckSignature();
+    int64_t AvailableData(); // bytes of the current record's data present in the file
+    TScan Scan(const TGBOKey& key, int64_t copiesAfter);
+    int64_t PrepareAppend(TScan& scan);
+    void Append(const TGBOKey& key, int32_t size, const uint8_t* data, int32_t dataCount);
+    void Grow(int32_t size, const uint8_t* data, int32_t dataCount);
+    void WriteRecord(int64_t at, const TGBOKey& key, int32_t size, const uint8_t* data, int32_t dataCount);
+    void MarkDeleted(int64_t headerStart);
+    void MarkDeletedWithCopies(int64_t headerStart, const std::vector<int64_t>& copies);
+    template <class Step>
+    void AppendOrRollBack(Step step);
+
+    std::unique_ptr<platform::TFileStream> FStream;
+    const TGBOFormat& FFormat;
+    TCursor FCur;
+};
+
+} // namespace pixlark

@@ -1,0 +1,214 @@
+// The compressor written the plain way, straight from its rules, and the generated inputs it is
+// compared on. The plain search tries every earlier start in increasing order, so it is quadratic
+// and obviously right; the unit tests, the fuzz target and the benchmark hold the library's fast
+// search to it. Shares no code with the library.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace gbpack_oracle {
+
+using Bytes = std::vector<uint8_t>;
+
+// First source position a copy at i may use: every earlier position up to 64 KiB of input, then
+// the start of the 32 KiB block before i's own.
+inline int32_t FirstCandidate(int32_t i)
+{
+    return i < 65536 ? 0 : (i / 32768 - 1) * 32768;
+}
+
+inline Bytes Pack(std::span<const uint8_t> in)
+{
+    const auto n = static_cast<int32_t>(in.size());
+    Bytes out, pending;
+    auto flush = [&] {
+        if (pending.empty())
+            return;
+        out.push_back(static_cast<uint8_t>(0xC0 | (pending.size() - 1)));
+        out.insert(out.end(), pending.begin(), pending.end());
+        pending.clear();
+    };
+    int32_t i = 0;
+    while (i < n) {
+        int32_t r = 1;
+        while (r < 64 && i + r < n && in[i + r] == in[i])
+            ++r;
+        int32_t k = 1;
+        while (k < 64 && i + 2 * k + 1 < n && in[i + 2 * k] == in[i] && in[i + 2 * k + 1] == in[i + 1])
+            ++k;
+        int32_t m = 0, source = 0;
+        for (int32_t j = FirstCandidate(i); j < i; ++j) {
+            int32_t t = 0;
+            while (t < 64 && i + t < n && j + t < i && in[j + t] == in[i + t])
+                ++t;
+            if (t > m) {
+                m = t;
+                source = j;
+            }
+        }
+        if (r >= 3 && r > k && r > m) {
+            flush();
+            out.insert(out.end(), {static_cast<uint8_t>(r - 1), in[i]});
+            i += r;
+        } else if (k >= 3 && 2 * k > m) {
+            flush();
+            out.insert(out.end(), {static_cast<uint8_t>(0x40 | (k - 1)), in[i], in[i + 1]});
+            i += 2 * k;
+        } else if (m >= 4) {
+            flush();
+            const auto offset = static_cast<uint16_t>(source - i);
+            out.insert(out.end(), {static_cast<uint8_t>(0x80 | (m - 1)), static_cast<uint8_t>(offset & 0xFF),
+                                   static_cast<uint8_t>(offset >> 8)});
+            i += m;
+        } else {
+            if (pending.size() == 64)
+                flush();
+            pending.push_back(in[i++]);
+        }
+    }
+    flush();
+    out.push_back(0);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generated inputs: each is a pure function of its size and seed.
+
+inline uint8_t Byte(std::mt19937& rng) { return static_cast<uint8_t>(rng()); }
+
+inline Bytes Random(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Bytes b(n);
+    for (uint8_t& x : b)
+        x = Byte(rng);
+    return b;
+}
+
+// 2bpp tiles (16 bytes: 8 rows of two bit planes) drawn from a few row patterns, with blank rows,
+// repeated rows and whole tiles repeated from earlier, as tile sets and maps are.
+inline Bytes TileLike(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Bytes rows;
+    for (int p = 0; p < 12; ++p)
+        rows.insert(rows.end(), {Byte(rng), Byte(rng)});
+    Bytes b;
+    while (b.size() < n) {
+        if (b.size() >= 16 && rng() % 3 == 0) {
+            const size_t tiles = b.size() / 16;
+            const size_t from = (tiles - 1 - rng() % std::min<size_t>(tiles, 64)) * 16;
+            for (size_t t = 0; t < 16; ++t)
+                b.push_back(b[from + t]);
+            continue;
+        }
+        uint8_t lo = 0, hi = 0;
+        for (int row = 0; row < 8; ++row) {
+            const uint32_t pick = rng() % 20;
+            if (pick < 6) {
+                lo = hi = 0;
+            } else if (pick < 16) {
+                lo = rows[2 * (pick % 12)];
+                hi = rows[2 * (pick % 12) + 1];
+            } // else the previous row again
+            b.insert(b.end(), {lo, hi});
+        }
+    }
+    b.resize(n);
+    return b;
+}
+
+// Runs of one byte, 1 to 300 long.
+inline Bytes LongRuns(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Bytes b;
+    while (b.size() < n)
+        b.insert(b.end(), 1 + rng() % 300, Byte(rng));
+    b.resize(n);
+    return b;
+}
+
+// Runs of a byte pair, 1 to 150 pairs long, some with both bytes equal.
+inline Bytes BytePairs(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    Bytes b;
+    while (b.size() < n) {
+        const uint8_t x = Byte(rng), y = rng() % 4 == 0 ? x : Byte(rng);
+        for (uint32_t c = 1 + rng() % 150; c > 0; --c)
+            b.insert(b.end(), {x, y});
+    }
+    b.resize(n);
+    return b;
+}
+
+// One random block of `period` bytes, repeated.
+inline Bytes Periodic(size_t n, size_t period, uint32_t seed)
+{
+    const Bytes block = Random(period, seed);
+    Bytes b(n);
+    for (size_t i = 0; i < n; ++i)
+        b[i] = block[i % period];
+    return b;
+}
+
+// Blocks of 4 to 100 bytes from a small pool, each followed by a separator that occurs nowhere
+// else (a 3-byte counter after a marker byte), so every copy ends exactly at a block's end.
+inline Bytes RepeatedBlocks(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<Bytes> pool;
+    for (int p = 0; p < 8; ++p) {
+        Bytes block = Random(4 + rng() % 97, seed + 1 + static_cast<uint32_t>(p));
+        for (uint8_t& x : block)
+            x &= 0x7F;
+        pool.push_back(block);
+    }
+    Bytes b;
+    for (uint32_t count = 0; b.size() < n; ++count) {
+        const Bytes& block = pool[rng() % pool.size()];
+        b.insert(b.end(), block.begin(), block.end());
+        b.insert(b.end(), {0xFF, static_cast<uint8_t>(0x80 | (count >> 14 & 0x7F)),
+                           static_cast<uint8_t>(0x80 | (count >> 7 & 0x7F)), static_cast<uint8_t>(0x80 | (count & 0x7F))});
+    }
+    b.resize(n);
+    return b;
+}
+
+// Many earlier candidates that match long but never 64 bytes: one 63-byte block repeated, each
+// copy followed by a different random byte. A search that walks every candidate of a hash chain
+// does quadratic work here.
+inline Bytes NearRepeats(size_t n, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    const Bytes block = Random(63, seed ^ 0xA5A5u);
+    Bytes b;
+    while (b.size() < n) {
+        b.insert(b.end(), block.begin(), block.end());
+        b.push_back(Byte(rng));
+    }
+    b.resize(n);
+    return b;
+}
+
+struct NamedInput {
+    std::string Name;
+    Bytes Data;
+};
+
+// The generated kinds at one size, one input each (periodic data at periods 2..64 is separate).
+inline std::vector<NamedInput> Kinds(size_t n, uint32_t seed)
+{
+    return {{"random", Random(n, seed)},          {"tile_like", TileLike(n, seed)},
+            {"long_runs", LongRuns(n, seed)},     {"byte_pairs", BytePairs(n, seed)},
+            {"periodic_7", Periodic(n, 7, seed)}, {"repeated_blocks", RepeatedBlocks(n, seed)},
+            {"near_repeats", NearRepeats(n, seed)}};
+}
+
+} // namespace gbpack_oracle

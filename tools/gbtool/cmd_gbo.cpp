@@ -1,0 +1,173 @@
+// gbtool gbo list / gbo cat: look into GBO object files of either version (chosen by the
+// signature's version digit) without changing them.
+#include "commands.h"
+
+#include <pixlark/ProGboFile.h>
+#include <pixlark/gbofile.h>
+#include <platform/StrUtils.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <unistd.h>
+
+namespace gbtool {
+
+namespace {
+
+// The file to open: the named one, or standard input copied to a temporary file (the object
+// file classes need a real file), removed again when this goes away.
+class GBOSource {
+public:
+    explicit GBOSource(const std::string& path) : Display(DisplayName(path)), Path(path)
+    {
+        if (path != "-")
+            return;
+        std::vector<uint8_t> data = ReadInput(path);
+        std::string temp = (std::filesystem::temp_directory_path() / "gbtool-gbo-XXXXXX").string();
+        const int fd = ::mkstemp(temp.data());
+        if (fd < 0)
+            Fail(Display + ": cannot make a temporary copy");
+        const bool written = ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
+        ::close(fd);
+        if (!written) {
+            std::remove(temp.c_str());
+            Fail(Display + ": cannot make a temporary copy");
+        }
+        Path = Temp = temp;
+    }
+    ~GBOSource()
+    {
+        if (!Temp.empty())
+            std::remove(Temp.c_str());
+    }
+    GBOSource(const GBOSource&) = delete;
+    GBOSource& operator=(const GBOSource&) = delete;
+
+    // The fourth byte of the file, or 0 if there is none.
+    char VersionDigit() const
+    {
+        std::vector<uint8_t> head(4, 0);
+        platform::TFileStream(Path, platform::fmOpenRead).Read(head.data(), 4);
+        return static_cast<char>(head[3]);
+    }
+    int64_t Size() const { return static_cast<int64_t>(std::filesystem::file_size(Path)); }
+
+    std::string Display;
+    std::string Path;
+
+private:
+    std::string Temp;
+};
+
+// Runs body with the file opened by the class of its version; failures name the file.
+int WithGBOFile(const std::string& path,
+                const std::function<int(pixlark::TGBORecordFile&, const GBOSource&, bool version1)>& body)
+{
+    GBOSource source(path);
+    try {
+        if (source.VersionDigit() == '1') {
+            pixlark::ProGboFile::TProGBOFile f(source.Path, false);
+            return body(f, source, true);
+        }
+        pixlark::gbofile::TGBOFile f(source.Path, false);
+        return body(f, source, false);
+    } catch (const platform::EStreamError& e) {
+        Fail(e.what()); // names the file already
+    } catch (const platform::Exception& e) {
+        Fail(source.Display + ": " + e.what());
+    }
+}
+
+uint16_t ParseID(const std::string& text, const char* what)
+{
+    std::optional<int32_t> v = platform::TryStrToInt(text);
+    if (!v || *v < 0 || *v > 65535)
+        UsageError(std::string(what) + " must be a number from 0 to 65535, not '" + text + "'");
+    return static_cast<uint16_t>(*v);
+}
+
+// What is wrong with a record's data, or "" when nothing is.
+std::string Damage(int32_t size, int64_t present)
+{
+    if (size < 0)
+        return "negative size, ends the walk";
+    if (present < size)
+        return "cut short, " + std::to_string(std::max<int64_t>(present, 0)) + " of its " + std::to_string(size) +
+               " bytes present";
+    return "";
+}
+
+std::string ListRecords(pixlark::TGBORecordFile& f, const GBOSource& source, bool version1)
+{
+    std::ostringstream out;
+    out << source.Display << ": GBO" << (version1 ? '1' : '0') << " file\n";
+    out << (version1 ? "  offset     id object  third       size\n" : "  offset     id object       size\n");
+    if (f.FileIsEmpty())
+        return out.str();
+    const int64_t fileSize = source.Size();
+    const uint16_t deletedId = version1 ? pixlark::ProGboFile::DeletedID : pixlark::gbofile::DeletedID;
+    char line[96];
+    for (f.First();; f.Next()) {
+        const int n = std::snprintf(line, sizeof line, "%8lld %6u %6u", static_cast<long long>(f.GetHeaderStart()),
+                                    f.GetCurID(), f.GetCurObjectID());
+        if (version1)
+            std::snprintf(line + n, sizeof line - n, " %6u", f.GetCurThirdID());
+        out << line;
+        std::snprintf(line, sizeof line, " %10d", f.GetCurSize());
+        out << line << (f.GetCurID() == deletedId ? "  deleted" : "");
+        const std::string damage = Damage(f.GetCurSize(), fileSize - f.GetDataStart());
+        out << (damage.empty() ? "" : "  " + damage) << "\n";
+        if (f.Eof())
+            break;
+    }
+    return out.str();
+}
+
+} // namespace
+
+int RunGboList(Args args)
+{
+    ParsedArgs parsed = ParseArgs(args, {});
+    if (parsed.Positional.size() != 1)
+        UsageError("expected one GBO file (or - for standard input)");
+    return WithGBOFile(parsed.Positional[0], [](pixlark::TGBORecordFile& f, const GBOSource& source, bool version1) {
+        WriteOutput("-", ListRecords(f, source, version1));
+        return ExitOk;
+    });
+}
+
+int RunGboCat(Args args)
+{
+    ParsedArgs parsed = ParseArgs(args, {});
+    const auto& p = parsed.Positional;
+    if (p.size() != 3 && p.size() != 4)
+        UsageError("expected a GBO file, an ID, an object ID and, for version 1, a third ID");
+    const uint16_t id = ParseID(p[1], "ID"), objectId = ParseID(p[2], "OBJECTID");
+    const bool hasThirdId = p.size() == 4;
+    const uint16_t thirdId = hasThirdId ? ParseID(p[3], "THIRDID") : 0;
+    return WithGBOFile(p[0], [&](pixlark::TGBORecordFile& f, const GBOSource& source, bool version1) {
+        if (version1 != hasThirdId)
+            UsageError(version1 ? "a GBO1 file names its records by three IDs: give THIRDID"
+                                : "a GBO0 file names its records by two IDs: drop THIRDID");
+        const bool found = f.Locate({id, objectId, thirdId});
+        std::string key = std::to_string(id) + ", object ID " + std::to_string(objectId);
+        if (hasThirdId)
+            key += ", third ID " + std::to_string(thirdId);
+        if (!found)
+            Fail(source.Display + ": no record with ID " + key);
+        const int32_t size = f.GetCurSize();
+        const int64_t present = source.Size() - f.GetDataStart();
+        if (const std::string damage = Damage(size, present); !damage.empty())
+            Fail(source.Display + ": the record at offset " + std::to_string(f.GetHeaderStart()) + " is damaged: " +
+                 damage);
+        std::vector<uint8_t> data(static_cast<size_t>(size));
+        f.LoadData(data.data(), size);
+        WriteOutput("-", data);
+        return ExitOk;
+    });
+}
+
+} // namespace gbtool
