@@ -170,6 +170,8 @@ void TGBTileList::MouseDown(platform::TMouseButton, platform::TShiftState, int32
 
 void TGBTileList::ScrollEvent(platform::TObject*, platform::TScrollCode ScrollCode, int32_t& ScrollPos)
 {
+    // A line step puts the position just outside the visible rows, so that following it moves
+    // the window by exactly one row whichever tile the position held before.
     if (ScrollCode == platform::scLineUp)
         ScrollPos = TopTile - 1;
     else if (ScrollCode == platform::scLineDown)
