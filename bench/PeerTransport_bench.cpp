@@ -7,6 +7,8 @@
 #include <platform/Session.h>
 #include <platform/SocketTransport.h>
 
+#include "RoundTrip.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,6 +24,8 @@
 
 namespace {
 
+using bench::EchoForever;
+using bench::ReportMedian;
 using TClock = std::chrono::steady_clock;
 
 [[noreturn]] void ServeForever(const std::string& directory)
@@ -33,14 +37,6 @@ using TClock = std::chrono::steady_clock;
         if (poll(&fd, 1, -1) > 0)
             transport.Service();
     }
-}
-
-[[noreturn]] void EchoForever(int fd)
-{
-    uint8_t packet[64];
-    for (ssize_t n; (n = recv(fd, packet, sizeof packet, 0)) > 0;)
-        send(fd, packet, static_cast<size_t>(n), 0);
-    _exit(0);
 }
 
 template <class F>
@@ -72,25 +68,9 @@ std::string Root;
 TSession OnePeer, TenPeers;
 int EchoSocket = -1;
 
-void ReportMedian(benchmark::State& state, std::vector<double>& micros)
-{
-    if (micros.empty())
-        return;
-    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-}
-
 void RawRoundTrip(benchmark::State& state)
 {
-    uint8_t packet[32] = {'P', 'X', 1, 1};
-    std::vector<double> micros;
-    for (auto _ : state) {
-        TClock::time_point start = TClock::now();
-        send(EchoSocket, packet, sizeof packet, 0);
-        recv(EchoSocket, packet, sizeof packet, 0);
-        micros.push_back(std::chrono::duration<double, std::micro>(TClock::now() - start).count());
-    }
-    ReportMedian(state, micros);
+    bench::MeasureRoundTrips(state, EchoSocket);
 }
 
 long Answered(platform::TSocketTransport& transport)

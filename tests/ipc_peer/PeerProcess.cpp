@@ -36,7 +36,9 @@ TTestSession::~TTestSession()
     std::filesystem::remove_all(Root, ignored);
 }
 
-TPeerProcess::TPeerProcess(platform::TSocketTransport* serve) : Serve(serve)
+TPeerProcess::TPeerProcess(platform::TSocketTransport* serve) : TPeerProcess(IPC_PEER_PATH, serve) {}
+
+TPeerProcess::TPeerProcess(const std::string& program, platform::TSocketTransport* serve) : Serve(serve)
 {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
@@ -45,7 +47,7 @@ TPeerProcess::TPeerProcess(platform::TSocketTransport* serve) : Serve(serve)
     if (Process == 0) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
-        execl(IPC_PEER_PATH, IPC_PEER_PATH, static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(in[0]);

@@ -28,6 +28,8 @@ public:
 class TPeerProcess {
 public:
     explicit TPeerProcess(platform::TSocketTransport* serve = nullptr);
+    // Runs another helper program that speaks the same way (a "ready" line first).
+    TPeerProcess(const std::string& program, platform::TSocketTransport* serve);
     ~TPeerProcess(); // kills the process if it still runs
     TPeerProcess(const TPeerProcess&) = delete;
     TPeerProcess& operator=(const TPeerProcess&) = delete;

@@ -1,5 +1,6 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
+#include "TileListExhibits.h"
 #include "ViewExhibits.h"
 
 #include <platform/Application.h>
@@ -53,6 +54,9 @@ const TExhibit Exhibits[] = {
     {"pixelgrid-nibbles-16x16", 118, 118, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts16x16, 6, false, true); }},
     {"showcase-8x8", 92, 92, [](TForm& form) { gallery::AddShowCase(form, pixlark::gbts8x8, 3); }},
     {"showcase-8x16", 68, 116, [](TForm& form) { gallery::AddShowCase(form, pixlark::gbts8x16, 2); }},
+    {"tilelist-selection", 110, 160, [](TForm& form) { gallery::AddTileList(form, pixlark::gbts8x8, 8, 3, {-1, -1, -1}); }},
+    {"tilelist-bookmarks", 110, 160, [](TForm& form) { gallery::AddTileList(form, pixlark::gbts8x8, 8, 5, {1, 4, 6}); }},
+    {"tilelist-8x16", 110, 160, [](TForm& form) { gallery::AddTileList(form, pixlark::gbts8x16, 4, 6, {2, -1, -1}); }},
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iostream>
 
 namespace gbtool {
 
@@ -141,6 +142,19 @@ ParsedArgs ParseArgs(Args args, std::span<const std::string_view> valueOptions,
         }
     }
     return parsed;
+}
+
+int RunProgram(std::string_view program, const std::function<int()>& body)
+{
+    try {
+        return body();
+    } catch (const CliError& e) {
+        std::cerr << program << ": " << e.what() << "\n";
+        return e.Status;
+    } catch (const std::exception& e) {
+        std::cerr << program << ": " << e.what() << "\n";
+        return ExitFailure;
+    }
 }
 
 } // namespace gbtool

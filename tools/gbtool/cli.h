@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -52,5 +53,9 @@ struct ParsedArgs {
 };
 ParsedArgs ParseArgs(Args args, std::span<const std::string_view> valueOptions,
                      std::span<const std::string_view> flagOptions = {});
+
+// Runs a program's body and returns its exit status; a failure becomes one line "PROGRAM:
+// MESSAGE" on standard error and the status it carries (ExitFailure for any other exception).
+int RunProgram(std::string_view program, const std::function<int()>& body);
 
 } // namespace gbtool

@@ -1,0 +1,71 @@
+#include <corvane/AppMessage.h>
+
+#include <platform/Application.h>
+#include <platform/Exception.h>
+#include <platform/PeerLink.h>
+#include <platform/RegisteredMessage.h>
+#include <platform/StrUtils.h>
+#include <platform/WinControl.h>
+
+namespace corvane {
+
+namespace {
+
+// The application messages promise to raise nothing: a session that cannot be used leaves
+// this application local, and the reason goes to the application's exception handler.
+template <class F>
+void ReportingSessionFaults(F&& f)
+{
+    try {
+        f();
+    } catch (const platform::Exception&) {
+        if (platform::Application)
+            platform::Application->HandleException(nullptr);
+    }
+}
+
+} // namespace
+
+TAppMessage::TAppMessage(platform::TWinControl* Control, const std::string& Name) : Control(Control)
+{
+    ReportingSessionFaults([&] { MessageNumber = platform::RegisterWindowMessage(platform::UpperCase(Name)); });
+}
+
+TAppMessage::~TAppMessage()
+{
+    SetActive(false);
+}
+
+void TAppMessage::SetActive(bool Value)
+{
+    if (Value == Active || !Control)
+        return;
+    if (Value) {
+        ReportingSessionFaults([] { platform::JoinPeerSession(); });
+        Control->GetHandle(); // only windows with a handle take part in broadcasts
+        SavedWindowProc = Control->WindowProc;
+        Control->WindowProc = [this](platform::TMessage& m) { WindowProcHandler(m); };
+    } else {
+        Control->WindowProc = SavedWindowProc;
+        SavedWindowProc = nullptr;
+    }
+    Active = Value;
+}
+
+void TAppMessage::WindowProcHandler(platform::TMessage& Message)
+{
+    if (MessageNumber != 0 && Message.Msg == MessageNumber && OnAppMessage)
+        OnAppMessage(Message);
+    if (SavedWindowProc)
+        SavedWindowProc(Message);
+}
+
+intptr_t TAppMessage::SendAppMessage(uint16_t W, uint32_t L)
+{
+    if (MessageNumber == 0)
+        return 0;
+    ReportingSessionFaults([] { platform::JoinPeerSession(); });
+    return platform::SendMessage(platform::HWND_BROADCAST, MessageNumber, W, L);
+}
+
+} // namespace corvane

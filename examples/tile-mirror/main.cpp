@@ -1,0 +1,136 @@
+// tile-mirror: follows a running tile editor and shows the tile set it publishes.
+//   tile-mirror [--exchange NAME] [--screenshot FILE]
+// NAME is the exchange to follow (default: the one the example tile editor publishes on). With
+// a display it opens a window (SDL backend). Without one, or with --screenshot, it runs headless
+// and takes commands on standard input, one a line:
+//   dump   prints "tiles COUNT WxH", then "tile N PIXELS WORD" for each tile (the W x H pixel
+//          values, one digit each, row by row, and the colour-set word), then "end"
+//   quit   writes the window to FILE (if asked) and exits; so does the end of the input
+// It prints "ready PID" once it follows the exchange.
+#include "MirrorForm.h"
+
+#include <Layout.h>
+#include <cli.h>
+
+#include <pixlark/ColorController.h>
+#include <pixlark/gbtlst.h>
+#include <platform/Application.h>
+#include <platform/Png.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct TOptions {
+    std::string Exchange = tile_editor::ExchangeName;
+    std::string Screenshot; // empty: none asked for
+};
+
+TOptions ParseOptions(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    static constexpr std::string_view valueOptions[] = {"exchange", "screenshot"};
+    const gbtool::ParsedArgs parsed = gbtool::ParseArgs(args, valueOptions);
+    if (!parsed.Positional.empty())
+        gbtool::UsageError("no file arguments");
+    TOptions options;
+    if (const std::string* name = parsed.Find("exchange"))
+        options.Exchange = *name;
+    if (const std::string* file = parsed.Find("screenshot"))
+        options.Screenshot = *file;
+    return options;
+}
+
+void Dump(tile_mirror::TMirrorForm& form)
+{
+    const pixlark::TGBTileExchanger& exchanger = form.GetExchanger();
+    const platform::TList& tiles = *form.GetList().GetTileData();
+    const int32_t w = exchanger.GetTileWidth();
+    const int32_t h = exchanger.GetTileHeight();
+    std::printf("tiles %d %dx%d\n", tiles.GetCount(), w, h);
+    for (int32_t n = 0; n < tiles.GetCount(); ++n) {
+        const auto& tile = *static_cast<const pixlark::TGBTile*>(tiles.Get(n));
+        std::string pixels;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                pixels += static_cast<char>('0' + tile.Pixels[y * 32 + x]);
+        std::printf("tile %d %s %u\n", n, pixels.c_str(), pixlark::GetColorSetWord(tile));
+    }
+    std::printf("end\n");
+    std::fflush(stdout);
+}
+
+// The headless mirror's standard input: complete lines are commands.
+class TCommands {
+public:
+    TCommands(tile_mirror::TMirrorForm& form, const std::string& screenshot) : Form(form), Screenshot(screenshot) {}
+
+    void ReadAvailable()
+    {
+        char chunk[1024];
+        const ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n <= 0)
+            return Quit();
+        Pending.append(chunk, static_cast<size_t>(n));
+        for (size_t end; (end = Pending.find('\n')) != std::string::npos;) {
+            const std::string line = Pending.substr(0, end);
+            Pending.erase(0, end + 1);
+            if (line == "dump")
+                Dump(Form);
+            else if (line == "quit")
+                return Quit();
+        }
+    }
+
+private:
+    void Quit()
+    {
+        platform::Application->RemoveEventSource(STDIN_FILENO);
+        if (!Screenshot.empty()) {
+            platform::Application->ProcessMessages();
+            platform::SaveSurfaceToPng(Form.GetSurface(), Screenshot);
+        }
+        platform::Application->Terminate();
+    }
+
+    tile_mirror::TMirrorForm& Form;
+    std::string Screenshot;
+    std::string Pending;
+};
+
+int Run(const TOptions& options)
+{
+    platform::TApplication& app = *platform::Application;
+    if (!options.Screenshot.empty())
+        app.SetBackendName("headless");
+    const bool headless = app.GetBackend().GetName() == "headless";
+
+    auto* form = new tile_mirror::TMirrorForm(&app);
+    app.SetMainForm(form);
+    pixlark::TGBColorController controller(form);
+    controller.ColorMode = pixlark::gbcmGBC;
+    pixlark::GBColorController = &controller;
+    form->Follow(options.Exchange);
+    form->ShowForm();
+
+    TCommands commands(*form, options.Screenshot);
+    if (headless)
+        app.AddEventSource(STDIN_FILENO, [&commands] { commands.ReadAvailable(); });
+    std::printf("ready %d\n", static_cast<int>(getpid()));
+    std::fflush(stdout);
+    app.Run();
+    // The views must not outlive the controller they read.
+    delete form;
+    pixlark::GBColorController = nullptr;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return gbtool::RunProgram("tile-mirror", [&] { return Run(ParseOptions(argc, argv)); });
+}

@@ -1,0 +1,90 @@
+// A tile-exchange receiver on arbitrary blocks and announcements: whatever another tool left in
+// the shared block, applying it must stay inside the block, keep the tile count within what
+// the block can hold, and leave a tile set the views can draw.
+//
+// Input: [0] the receiver's tile count before, [1..2] the announced code, [3..14] the block's
+// tile count, width and height, then the block's pixel area and colour-set words from offset 4.
+#include <corvane/AppMem.h>
+#include <pixlark/ColorController.h>
+#include <pixlark/GBTileExchanger.h>
+#include <platform/List.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using pixlark::TGBTileExchanger;
+
+struct TReceiver {
+    TReceiver()
+    {
+        char pattern[] = "/tmp/fuzz-exchange-XXXXXX";
+        Root = mkdtemp(pattern);
+        setenv("XDG_RUNTIME_DIR", Root.c_str(), 1);
+        bool existed = false;
+        Writer = std::make_unique<corvane::TAppMem>("FUZZ", TGBTileExchanger::BlockSize, false, existed);
+        pixlark::GBColorController = &Controller;
+        Exchanger.TileData = &Tiles;
+        Exchanger.SetFileName("Fuzz");
+        Exchanger.SetActive(true);
+        if (!Writer->Memory || !Exchanger.GetActive())
+            std::abort();
+    }
+
+    ~TReceiver()
+    {
+        Exchanger.SetActive(false);
+        Writer.reset();
+        SetTileCount(0);
+        pixlark::GBColorController = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(Root, ignored);
+    }
+
+    void SetTileCount(int32_t count)
+    {
+        while (Tiles.GetCount() > count) {
+            delete static_cast<pixlark::TGBTile*>(Tiles.Last());
+            Tiles.Delete(Tiles.GetCount() - 1);
+        }
+        while (Tiles.GetCount() < count)
+            Tiles.Add(new pixlark::TGBTile{});
+    }
+
+    std::string Root;
+    pixlark::TGBColorController Controller{static_cast<platform::HDC>(0)};
+    std::unique_ptr<corvane::TAppMem> Writer;
+    platform::TList Tiles;
+    TGBTileExchanger Exchanger{nullptr, true};
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static TReceiver receiver;
+    if (size < 15)
+        return 0;
+    auto* block = static_cast<uint8_t*>(receiver.Writer->Memory);
+    std::memset(block, 0, TGBTileExchanger::BlockSize);
+    std::memcpy(block + TGBTileExchanger::CountOffset, data + 3, 12);
+    const size_t body = std::min<size_t>(size - 15, TGBTileExchanger::CountOffset - TGBTileExchanger::PixelsOffset);
+    std::memcpy(block + TGBTileExchanger::PixelsOffset, data + 15, body);
+
+    receiver.SetTileCount(data[0]);
+    const int32_t before = receiver.Tiles.GetCount();
+    const uint32_t code = static_cast<uint32_t>(data[1] | data[2] << 8);
+    platform::TMessage message{0, code, 0, 0};
+    receiver.Exchanger.MessageHandler(message);
+
+    // Only the whole-list announcements may change the count, and never beyond the block.
+    const bool listCode = code >= TGBTileExchanger::CodeTotal && code <= TGBTileExchanger::CodeDim;
+    const int32_t after = receiver.Tiles.GetCount();
+    if (listCode ? after > receiver.Exchanger.Capacity() : after != before)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,21 @@
+// The tile list's exhibits for the gallery: the shipped sample tiles in a few states.
+#pragma once
+
+#include <pixlark/gbconst.h>
+
+#include <array>
+#include <cstdint>
+
+namespace platform {
+class TForm;
+}
+
+namespace gallery {
+
+// Puts a tile list at (10, 10) on `form` over the sample tiles cut to `size`, with `rows` rows,
+// tile `select` selected and the given bookmarks (-1 for none). Creates the colour controller
+// the views read on first use (Game Boy Color mode with eight distinct colour sets).
+void AddTileList(platform::TForm& form, pixlark::TGBTileSize size, int32_t rows, int32_t select,
+                 std::array<int32_t, 3> bookmarks);
+
+} // namespace gallery
