@@ -54,10 +54,15 @@ void TAppMessage::SetActive(bool Value)
 
 void TAppMessage::WindowProcHandler(platform::TMessage& Message)
 {
-    if (MessageNumber != 0 && Message.Msg == MessageNumber && OnAppMessage)
-        OnAppMessage(Message);
-    if (SavedWindowProc)
-        SavedWindowProc(Message);
+    // Copies, because the handler may deactivate or free this object (an exchanger whose host
+    // disconnects it in its change event); the control's own procedure still gets the message.
+    auto saved = SavedWindowProc;
+    if (MessageNumber != 0 && Message.Msg == MessageNumber && OnAppMessage) {
+        auto handler = OnAppMessage;
+        handler(Message);
+    }
+    if (saved)
+        saved(Message);
 }
 
 intptr_t TAppMessage::SendAppMessage(uint16_t W, uint32_t L)

@@ -312,8 +312,14 @@ void TGBTileExchanger::ExchangeToTotal()
 {
     ExchangeToDim();
     ExchangeToList();
+    // A handler of the palette or colour-set event may disconnect (or rename) the exchanger;
+    // the rest of this update then no longer applies, and the old block is gone.
     ExchangeToPal();
+    if (!Active)
+        return;
     ExchangeToColorSets();
+    if (!Active)
+        return;
     Change(GBTETotal, 0);
 }
 

@@ -59,7 +59,9 @@ HWND TApplication::GetHandle()
 intptr_t TApplication::Perform(uint32_t Msg, uint32_t WParam, uint32_t LParam)
 {
     TMessage m{Msg, WParam, LParam, 0};
-    WindowProc(m);
+    // A copy runs, so a handler may replace (unhook) WindowProc while it is being called.
+    auto proc = WindowProc;
+    proc(m);
     return m.Result;
 }
 

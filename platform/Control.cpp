@@ -158,7 +158,9 @@ TControl::~TControl()
 intptr_t TControl::Perform(uint32_t Msg, uint32_t WParam, uint32_t LParam)
 {
     TMessage m{Msg, WParam, LParam, 0};
-    WindowProc(m);
+    // A copy runs, so a handler may replace (unhook) WindowProc while it is being called.
+    auto proc = WindowProc;
+    proc(m);
     return m.Result;
 }
 

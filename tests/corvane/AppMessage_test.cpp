@@ -115,3 +115,25 @@ TEST(TAppMessage, BroadcastReachesTheSenderAndAnotherProcessBothWays)
     EXPECT_EQ(other.Expect("appmsg"), "appmsg 7 1234"); // its own broadcast reaches it too
     EXPECT_EQ(received, (std::vector<std::pair<uint32_t, uint32_t>>{{0xFFFF, 0xDEADBEEF}, {7, 1234}}));
 }
+
+// A handler may free its own object: the control's procedure still gets the message and the
+// control keeps the procedure it had before the object hooked it.
+TEST(TAppMessage, AHandlerMayFreeItsOwnObject)
+{
+    TJoinedSession joined;
+    TRecordingForm window;
+    auto before = window.Form->WindowProc.target_type().name();
+    auto message = std::make_unique<TAppMessage>(window.Form.get(), "Self Destruct");
+    int calls = 0;
+    message->OnAppMessage = [&](TMessage&) {
+        ++calls;
+        message.reset();
+    };
+    message->SetActive(true);
+    TAppMessage sender(nullptr, "self destruct");
+    sender.SendAppMessage(5, 0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(message, nullptr);
+    EXPECT_EQ(window.Log, std::vector<std::string>{"form 5"});
+    EXPECT_STREQ(window.Form->WindowProc.target_type().name(), before);
+}

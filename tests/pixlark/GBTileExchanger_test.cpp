@@ -310,3 +310,24 @@ TEST_F(TileExchangeInProcess, ActivationNeedsANameAndAMappableBlock)
     EXPECT_THROW(exchanger.SetActive(true), pixlark::EGBTileExchanger);
     EXPECT_FALSE(exchanger.GetActive());
 }
+
+// A host may disconnect its exchanger from the change event in the middle of a full update: the
+// update stops there, and nothing reads the block that went with the connection.
+TEST_F(TileExchangeInProcess, DisconnectingInTheChangeEventEndsTheUpdate)
+{
+    TGBTileExchanger publisher(Form.get(), false), receiver(Form.get(), true);
+    PublisherTiles.Add(new pixlark::TGBTile{});
+    publisher.TileData = &PublisherTiles;
+    receiver.TileData = &ReceiverTiles;
+    receiver.OnChange = [&](pixlark::TGBTileExchangerChange chg, int32_t) {
+        Events.push_back(chg);
+        receiver.SetActive(false);
+    };
+    publisher.SetFileName("Leaving");
+    receiver.SetFileName("Leaving");
+    publisher.SetActive(true);
+    receiver.SetActive(true);
+    EXPECT_EQ(Events, std::vector<pixlark::TGBTileExchangerChange>{pixlark::GBTEPal});
+    EXPECT_FALSE(receiver.GetActive());
+    EXPECT_EQ(ReceiverTiles.GetCount(), 1) << "the list was applied before the event";
+}
