@@ -121,7 +121,7 @@ uint8_t* TGBTileExchanger::WritableBlock() const
 
 const uint8_t* TGBTileExchanger::Block() const
 {
-    return static_cast<const uint8_t*>(Mem->Memory);
+    return Mem ? static_cast<const uint8_t*>(Mem->Memory) : nullptr;
 }
 
 // Refusing up front keeps the block whole: a set that does not fit is not half written.
@@ -253,9 +253,9 @@ void TGBTileExchanger::TotalToExchange()
 
 void TGBTileExchanger::ExchangeToTile(int32_t TileNr)
 {
-    if (!TileData || TileNr < 0 || TileNr >= TileData->GetCount() || TileNr >= Capacity())
-        return;
     const uint8_t* block = Block();
+    if (!block || !TileData || TileNr < 0 || TileNr >= TileData->GetCount() || TileNr >= Capacity())
+        return;
     TGBTile& tile = TileAt(*TileData, TileNr);
     ExToTile(block + PixelsOffset + TileNr * TileBytes(), tile);
     SetColorSetWord(tile, ReadWord(block + ColorSetsOffset + 2 * TileNr));
@@ -263,9 +263,9 @@ void TGBTileExchanger::ExchangeToTile(int32_t TileNr)
 
 void TGBTileExchanger::ExchangeToList()
 {
-    if (!TileData)
-        return;
     const uint8_t* block = Block();
+    if (!block || !TileData)
+        return;
     const int32_t count = std::clamp(ReadLong(block + CountOffset), 0, Capacity());
     for (int32_t n = 0; n < count; ++n) {
         if (n >= TileData->GetCount())
@@ -283,14 +283,19 @@ void TGBTileExchanger::ExchangeToList()
 void TGBTileExchanger::ExchangeToDim()
 {
     const uint8_t* block = Block();
+    if (!block)
+        return;
     SetTileSize(pixlark::GetTileSize(ReadLong(block + WidthOffset), ReadLong(block + HeightOffset)));
 }
 
 void TGBTileExchanger::ExchangeToPal()
 {
+    const uint8_t* block = Block();
+    if (!block)
+        return;
     if (GBColorController) {
         TGBPalette palette;
-        corvane::CopyBuf(Block() + PaletteOffset, palette.data(), 4);
+        corvane::CopyBuf(block + PaletteOffset, palette.data(), 4);
         GBColorController->SetPalette(palette);
     }
     Change(GBTEPal, 0);
@@ -298,11 +303,14 @@ void TGBTileExchanger::ExchangeToPal()
 
 void TGBTileExchanger::ExchangeToColorSets()
 {
+    const uint8_t* block = Block();
+    if (!block)
+        return;
     if (GBColorController) {
         TGBColorSets sets;
-        ReadColorSets(Block() + CGBSetsOffset, sets);
+        ReadColorSets(block + CGBSetsOffset, sets);
         GBColorController->SetCGBSets(sets);
-        ReadColorSets(Block() + SGBSetsOffset, sets);
+        ReadColorSets(block + SGBSetsOffset, sets);
         GBColorController->SetSGBSets(sets);
     }
     Change(GBTEColSets, 0);

@@ -107,8 +107,8 @@ public:
     // Writes tile count, colour-set words and pixels of every tile; announces nothing.
     void UploadList();
 
-    // Receiving: copy a part of the block into TileData or GBColorController. The block is
-    // outside input: a count is clamped to 0..Capacity, a tile number outside TileData or
+    // Receiving: copy a part of the block into TileData or GBColorController; while inactive
+    // they do nothing and raise nothing. The block is outside input: a count is clamped to 0..Capacity, a tile number outside TileData or
     // beyond Capacity changes nothing, and dimensions that are no tile size read as 32 x 32.
     void ExchangeToTile(int32_t TileNr);
     void ExchangeToList();
@@ -128,7 +128,7 @@ public:
 
 private:
     uint8_t* WritableBlock() const; // nullptr unless active and writable
-    const uint8_t* Block() const;
+    const uint8_t* Block() const; // nullptr while inactive
     bool CanPublish() const { return Active && !ReadOnly; }
     int32_t TileBytes() const { return TileWidth * TileHeight; }
     void CheckFits(int32_t TileCount) const;

@@ -330,4 +330,8 @@ TEST_F(TileExchangeInProcess, DisconnectingInTheChangeEventEndsTheUpdate)
     EXPECT_EQ(Events, std::vector<pixlark::TGBTileExchangerChange>{pixlark::GBTEPal});
     EXPECT_FALSE(receiver.GetActive());
     EXPECT_EQ(ReceiverTiles.GetCount(), 1) << "the list was applied before the event";
+
+    receiver.ExchangeToTotal(); // inactive: no block to read, nothing happens
+    receiver.ExchangeToTile(0);
+    EXPECT_EQ(Events.size(), 1u);
 }
