@@ -125,6 +125,19 @@ void RegisterAll()
     }
 }
 
+// Items of a well-formed stream: each code byte's kind says how many payload bytes follow.
+size_t CountItems(const Bytes& stream)
+{
+    size_t items = 0;
+    for (size_t at = 0; at < stream.size() && stream[at] != 0; ++items) {
+        const uint8_t code = stream[at];
+        const size_t count = (code & 0x3Fu) + 1;
+        const size_t payload[4] = {1, 2, 2, count};
+        at += 1 + payload[code >> 6];
+    }
+    return items;
+}
+
 void PrintSummary(const std::map<std::string, double>& t)
 {
     auto time = [&](const std::string& name) {
@@ -144,12 +157,17 @@ void PrintSummary(const std::map<std::string, double>& t)
         if (ns > 0)
             std::printf("  %-22s %10.1f ms%s\n", kind, ns / 1e6, ns < 1e9 ? "" : "  (over one second)");
     }
+    // Where the next item starts depends on the current code byte, so a stream of short items
+    // is bound by a load's latency per item however few bytes each one makes: ns/item shows it.
     std::printf("\ndecoding speed / memcpy speed of the same output, 1 MiB inputs:\n");
     for (const char* kind : DecodeKinds) {
         const std::string key = std::string(kind) + "/" + std::to_string(Large);
+        const Bytes& stream = Inputs()["stream/" + key];
+        const size_t items = CountItems(stream);
         if (time("unpack/" + key) > 0 && time("memcpy/" + key) > 0)
-            std::printf("  %-22s %10.2f  (stream of %zu bytes)\n", kind, time("memcpy/" + key) / time("unpack/" + key),
-                        Inputs()["stream/" + key].size());
+            std::printf("  %-22s %10.2f  (stream of %zu bytes, %zu items, %.2f ns per item)\n", kind,
+                        time("memcpy/" + key) / time("unpack/" + key), stream.size(), items,
+                        time("unpack/" + key) / static_cast<double>(std::max<size_t>(items, 1)));
     }
 }
 
