@@ -124,16 +124,20 @@ void TApplication::Terminate()
     PostQuitMessage(0);
 }
 
+// One step of the loop. Posted messages come before new input, as a character posted for a key
+// must be handled before the next key; paints wait until both are done.
 bool TApplication::ProcessOne(int32_t WaitMs)
 {
-    bool any = false;
-    Guard(this, [&] { any = GetBackend().ProcessNativeEvents(0, Sources); });
     TMsg msg;
     if (TakePostedMessage(msg)) {
         DispatchPosted(msg);
         return true;
     }
-    any = PaintAndPresent() || any;
+    bool any = false;
+    Guard(this, [&] { any = GetBackend().ProcessNativeEvents(0, Sources); });
+    if (any)
+        return true;
+    any = PaintAndPresent();
     if (!any && WaitMs != 0)
         Guard(this, [&] { any = GetBackend().ProcessNativeEvents(WaitMs, Sources); });
     return any;

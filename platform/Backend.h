@@ -97,9 +97,10 @@ public:
     virtual TPoint GetCursorPos() = 0; // screen pixels
     virtual TRect GetScreenRect() = 0;
 
-    // Translates the pending native events into DispatchInput calls; when there were none,
-    // waits up to timeoutMs (-1: no limit, 0: not at all) for native events or readable sources.
-    // Returns whether any native event was translated or any source ran.
+    // Translates the oldest pending native event into DispatchInput calls (one at a time, so
+    // that what its handlers post is handled before the next event) and runs the readable
+    // sources; when there was neither, waits up to timeoutMs (-1: no limit, 0: not at all) for
+    // native events or readable sources. Returns whether an event was translated or a source ran.
     virtual bool ProcessNativeEvents(int32_t TimeoutMs, TEventSources& Sources) = 0;
 };
 

@@ -464,6 +464,8 @@ TCanvas& TControl::ControlCanvas()
     TCustomForm* form = GetParentForm();
     TSurface* surface = form && GetShowing() ? &form->GetSurface() : nullptr;
     TPoint origin = GetSurfaceOrigin();
+    // FIXME: the clip leaves out only what lies outside the parents, not siblings stacked above
+    // this control, so drawing outside a paint can cover an overlapping sibling until it repaints.
     TRect clip = surface ? GetSurfaceClip() : TRect{};
     if (!PaintClip.IsEmpty())
         clip = Intersect(clip, PaintClip);

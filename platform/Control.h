@@ -202,6 +202,8 @@ protected:
     // Returns whether the wheel was used; the base raises OnMouseWheel.
     virtual bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos);
     virtual void Resize();
+    // Tells the control (and whoever hooks its WindowProc) that something about it changed.
+    virtual void Changed() { Perform(CM_CHANGED, 0, 0); }
     // After a size change: the base raises Resize; windowed controls send WM_SIZE.
     virtual void SizeChanged() { Resize(); }
     // Tells the parent form's focused control that this one is taking the mouse.

@@ -120,17 +120,23 @@ void TCustomForm::ControlRemoved(TControl& Control)
         ActiveControl = nullptr;
 }
 
-void TCustomForm::InvalidateSurfaceRect(const TRect& R)
+void TCustomForm::InvalidateSurfaceRect(const TRect& R, bool Erase)
 {
-    Dirty = UnionRect(Dirty, Intersect(R, Surface.BoundsRect()));
+    TRect r = Intersect(R, Surface.BoundsRect());
+    if (r.IsEmpty())
+        return;
+    Dirty = UnionRect(Dirty, r);
+    DirtyErase = DirtyErase || Erase;
 }
 
 void TCustomForm::PaintPendingNow()
 {
     if (!Dirty.IsEmpty() && GetShowing()) {
         TRect r = Dirty;
+        bool erase = DirtyErase;
         Dirty = {};
-        PaintRegion(r);
+        DirtyErase = false;
+        PaintRegion(r, erase);
         NeedsPresent = true;
     }
     PresentNow();
@@ -171,7 +177,7 @@ void TCustomForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t
 void TCustomForm::SizeChanged()
 {
     Surface.Resize(GetWidth(), GetHeight(), ColorToPixel(GetColor()));
-    Dirty = Surface.BoundsRect();
+    InvalidateSurfaceRect(Surface.BoundsRect());
     TWinControl::SizeChanged();
 }
 
@@ -179,7 +185,7 @@ void TCustomForm::CMVisibleChanged(TMessage& Message)
 {
     if (GetVisible()) {
         CreateNativeWindow();
-        Dirty = Surface.BoundsRect();
+        InvalidateSurfaceRect(Surface.BoundsRect());
         if (NativeCreated)
             Application->GetBackend().ShowNativeWindow(GetHandle(), true);
         Screen->SetActiveForm(this);

@@ -41,8 +41,9 @@ public:
     // The pixels of the window (client size); every control of the form draws here.
     TSurface& GetSurface() { return Surface; }
     const TSurface& GetSurface() const { return Surface; }
-    // Queues a paint of R (surface pixels).
-    void InvalidateSurfaceRect(const TRect& R);
+    // Queues a paint of R (surface pixels); without Erase the controls there get no
+    // WM_ERASEBKGND (unless another queued paint of the same round asks for it).
+    void InvalidateSurfaceRect(const TRect& R, bool Erase = true);
     bool PaintPending() const { return !Dirty.IsEmpty(); }
     // Paints what was queued, then shows the surface.
     void PaintPendingNow();
@@ -81,6 +82,7 @@ private:
 
     TSurface Surface;
     TRect Dirty;
+    bool DirtyErase = false;
     bool NeedsPresent = false;
     bool NativeCreated = false;
     TWinControl* ActiveControl = nullptr;

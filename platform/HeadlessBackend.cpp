@@ -62,8 +62,7 @@ bool THeadlessBackend::ProcessNativeEvents(int32_t TimeoutMs, TEventSources& Sou
     bool any = Sources.Wait(0);
     if (Pending.empty() && !any && TimeoutMs != 0)
         any = Sources.Wait(TimeoutMs);
-    // Only the events queued so far: handlers may inject more, which the next round takes.
-    for (size_t n = Pending.size(); n > 0 && !Pending.empty(); --n) {
+    if (!Pending.empty()) {
         TInputEvent e = Pending.front();
         Pending.pop_front();
         if (auto it = Windows.find(e.Window); it != Windows.end())

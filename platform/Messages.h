@@ -110,6 +110,7 @@ constexpr uint32_t CM_MOUSEENTER = CM_BASE + 19;
 constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
 constexpr uint32_t CM_BUTTONPRESSED = CM_BASE + 24;
 constexpr uint32_t CM_RELEASE = CM_BASE + 33;  // posted by a form that frees itself
+constexpr uint32_t CM_CHANGED = CM_BASE + 37;  // a control's Changed: something about it changed
 
 // Control notifications: a window message reflected back to the control it concerns.
 constexpr uint32_t CN_BASE = 0xBC00;

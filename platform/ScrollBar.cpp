@@ -173,6 +173,8 @@ void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, in
     TCustomControl::MouseDown(Button, Shift, X, Y);
     if (Button != mbLeft || !GetEnabled())
         return;
+    // FIXME: a held arrow or page area steps once; repeating while held needs a timer in the
+    // message loop, which it does not have yet.
     Pressed = PartAt({X, Y});
     PressedInside = true;
     switch (Pressed) {

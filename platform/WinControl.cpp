@@ -235,25 +235,26 @@ void TWinControl::DefaultHandler(TMessage& Message)
     }
 }
 
-void TWinControl::PaintSelf(const TRect& Clip)
+void TWinControl::PaintSelf(const TRect& Clip, bool Erase)
 {
     TRect visible = Intersect(GetSurfaceClip(), Clip);
     if (visible.IsEmpty())
         return;
     PaintClip = visible;
-    Perform(WM_ERASEBKGND, 0, 0);
+    if (Erase)
+        Perform(WM_ERASEBKGND, 0, 0);
     Perform(WM_PAINT, 0, 0);
     PaintClip = {};
 }
 
-void TWinControl::PaintRegion(const TRect& Clip)
+void TWinControl::PaintRegion(const TRect& Clip, bool Erase)
 {
     if (!GetShowing())
         return;
-    PaintSelf(Clip);
+    PaintSelf(Clip, Erase);
     for (TControl* c : std::vector<TControl*>(Controls))
         if (auto* w = dynamic_cast<TWinControl*>(c); w && w->GetVisible())
-            w->PaintRegion(Clip);
+            w->PaintRegion(Clip, Erase);
 }
 
 void TWinControl::PaintWindow(TCanvas&)
@@ -275,7 +276,12 @@ void TWinControl::PaintControls(const TRect& Clip)
     }
 }
 
-void TWinControl::WMPaint(TMessage&)
+void TWinControl::WMPaint(TMessage& Message)
+{
+    PaintHandler(Message);
+}
+
+void TWinControl::PaintHandler(TMessage&)
 {
     ControlState |= csPainting;
     TRect clip = PaintClip.IsEmpty() ? GetSurfaceClip() : PaintClip;
@@ -390,6 +396,19 @@ HWND SetFocus(HWND hWnd)
     if (auto* w = dynamic_cast<TWinControl*>(FindWindowTarget(hWnd)); w && w->CanFocus())
         w->SetFocus();
     return old;
+}
+
+bool InvalidateRect(HWND hWnd, const TRect* R, bool Erase)
+{
+    auto* w = dynamic_cast<TWinControl*>(FindWindowTarget(hWnd));
+    TCustomForm* form = w ? w->GetParentForm() : nullptr;
+    if (!form || !w->GetShowing())
+        return false;
+    TRect client = w->GetClientRect();
+    TRect r = R ? Offset(*R, client.Left, client.Top) : client;
+    TPoint o = w->GetSurfaceOrigin();
+    form->InvalidateSurfaceRect(Intersect(Offset(r, o.X, o.Y), w->GetSurfaceClip()), Erase);
+    return true;
 }
 
 HWND GetFocus()

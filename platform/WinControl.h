@@ -61,8 +61,9 @@ public:
     void Dispatch(TMessage& Message) override;
     // The default window procedure: erases the background in Color, paints, keeps no key.
     void DefaultHandler(TMessage& Message) override;
-    // Paints every showing control of this window that meets Clip (surface pixels) now.
-    void PaintRegion(const TRect& Clip);
+    // Paints every showing control of this window that meets Clip (surface pixels) now;
+    // Erase false sends no WM_ERASEBKGND.
+    void PaintRegion(const TRect& Clip, bool Erase = true);
 
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
@@ -81,6 +82,8 @@ protected:
     virtual void PaintWindow(TCanvas& Canvas);
     // Windowless children are painted after their parent.
     void PaintControls(const TRect& Clip);
+    // What WM_PAINT does: PaintWindow on the prepared canvas, then the windowless children.
+    void PaintHandler(TMessage& Message);
 
     virtual void WMSize(TMessage& Message);
     virtual void WMEraseBkgnd(TMessage& Message);
@@ -103,7 +106,7 @@ protected:
 
 private:
     friend class TControl;
-    void PaintSelf(const TRect& Clip);
+    void PaintSelf(const TRect& Clip, bool Erase);
 
     HWND Handle = 0;
     std::vector<TControl*> Controls; // z-order, bottom first
@@ -113,6 +116,9 @@ private:
 
 // Gives the focus to the window of hWnd; returns the handle that had it (0 for none).
 HWND SetFocus(HWND hWnd);
+// Queues a paint of R (client pixels of hWnd; nullptr: all of it), with or without erasing the
+// background first. False for a window that is not a live, showing one.
+bool InvalidateRect(HWND hWnd, const TRect* R, bool Erase);
 HWND GetFocus();
 
 } // namespace platform

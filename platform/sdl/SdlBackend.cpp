@@ -253,7 +253,7 @@ public:
 
     bool ProcessNativeEvents(int32_t TimeoutMs, TEventSources& Sources) override
     {
-        bool any = TranslatePending();
+        bool any = TranslateOne();
         any = Sources.Wait(0) || any;
         if (any || TimeoutMs == 0)
             return any;
@@ -262,7 +262,7 @@ public:
         int32_t slice = DisplayFd >= 0 ? TimeoutMs : (TimeoutMs < 0 ? 10 : std::min(TimeoutMs, 10));
         bool displayReady = false;
         any = Sources.Wait(slice, DisplayFd, displayReady);
-        return TranslatePending() || any;
+        return TranslateOne() || any;
     }
 
 private:
@@ -337,15 +337,13 @@ private:
 
     TShiftState Held() const { return ModifierShift(static_cast<uint16_t>(SDL_GetModState())) | Buttons; }
 
-    bool TranslatePending()
+    bool TranslateOne()
     {
-        bool any = false;
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            any = true;
-            Translate(e);
-        }
-        return any;
+        if (!SDL_PollEvent(&e))
+            return false;
+        Translate(e);
+        return true;
     }
 
     void Translate(const SDL_Event& e)

@@ -57,4 +57,13 @@ void TXProbe::Click(int32_t X, int32_t Y)
     XFlush(Dpy(Handle));
 }
 
+void TXProbe::TypeKey(const std::string& KeyName)
+{
+    Display* d = Dpy(Handle);
+    KeyCode code = XKeysymToKeycode(d, XStringToKeysym(KeyName.c_str()));
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XFlush(d);
+}
+
 } // namespace platform

@@ -21,6 +21,9 @@ public:
     void MoveTo(int32_t X, int32_t Y);
     // Button 1 pressed and released at (X, Y).
     void Click(int32_t X, int32_t Y);
+    // The key of an X key name ("a", "Return") pressed and released, going to the window under
+    // the pointer.
+    void TypeKey(const std::string& KeyName);
 
 private:
     void* Handle = nullptr; // the X display connection

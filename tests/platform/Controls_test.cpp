@@ -473,6 +473,34 @@ TEST(Painting, ControlsAreClippedToTheirParentAndEraseUnlessTheyErase)
     EXPECT_EQ(pt::PixelAt(*form, 65, 65), clWhite); // not erased in its own colour
 }
 
+TEST(Painting, InvalidateRectRepaintsOnlyItsPartAndMayLeaveTheBackground)
+{
+    TScene s;
+    std::vector<uint32_t> erases;
+    s.Other->WindowProc = [&](TMessage& m) {
+        if (m.Msg == WM_ERASEBKGND)
+            erases.push_back(m.Msg);
+        s.Other->WndProc(m);
+    };
+    s.Other->Paints = 0;
+    s.Other->GetCanvas().SetPixels(1, 1, clBlack);
+    s.Other->GetCanvas().SetPixels(50, 40, clBlack);
+    TRect part = Rect(0, 0, 10, 10);
+    EXPECT_TRUE(InvalidateRect(s.Other->GetHandle(), &part, false));
+    pt::PumpUntilIdle();
+    EXPECT_EQ(s.Other->Paints, 1);
+    EXPECT_TRUE(erases.empty());
+    EXPECT_EQ(pt::PixelAt(*s.Other, 1, 1), clLime);   // repainted
+    EXPECT_EQ(pt::PixelAt(*s.Other, 50, 40), clBlack); // outside the part: left alone
+    InvalidateRect(s.Other->GetHandle(), nullptr, true);
+    pt::PumpUntilIdle();
+    EXPECT_EQ(erases, std::vector<uint32_t>{WM_ERASEBKGND});
+    EXPECT_EQ(pt::PixelAt(*s.Other, 50, 40), clLime);
+    s.Other->WindowProc = [&](TMessage& m) { s.Other->WndProc(m); };
+    s.Other->SetVisible(false);
+    EXPECT_FALSE(InvalidateRect(s.Other->GetHandle(), nullptr, true));
+}
+
 TEST(ParentColorAndFont, ChangesReachChildrenThatFollowTheirParent)
 {
     auto form = pt::CreateForm();

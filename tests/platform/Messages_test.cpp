@@ -1,4 +1,5 @@
 #include <platform/Application.h>
+#include <platform/Exception.h>
 #include <platform/Form.h>
 #include <platform/Messages.h>
 #include <platform/testing/Testing.h>
@@ -163,4 +164,47 @@ TEST(Application, LoopRunsSourcesAndPostedMessagesAndStopsOnTerminate)
     close(fds[1]);
     EXPECT_EQ(got, "ab");
     EXPECT_EQ(form.Seen, std::vector<uint32_t>{4});
+}
+
+TEST(Application, APostedMessageWhoseHandlerThrowsIsReportedAndTheNextOneRuns)
+{
+    pt::Headless();
+    TRecordingForm form(nullptr);
+    std::vector<std::string> reported;
+    Application->OnException = [&](TObject*, const std::exception& e) { reported.push_back(e.what()); };
+    auto saved = form.WindowProc;
+    form.WindowProc = [&](TMessage& m) {
+        if (m.Msg == WM_USER + 1)
+            throw EInvalidOperation("first handler failed");
+        saved(m);
+    };
+    PostMessage(form.GetHandle(), WM_USER + 1, 0, 0);
+    PostMessage(form.GetHandle(), WM_USER + 2, 0, 0);
+    pt::PumpUntilIdle();
+    form.WindowProc = saved;
+    Application->OnException = nullptr;
+    EXPECT_EQ(reported, std::vector<std::string>{"first handler failed"});
+    EXPECT_EQ(form.Seen, std::vector<uint32_t>{2});
+}
+
+TEST(Application, ClosingTheMainFormEndsRun)
+{
+    pt::Headless();
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    EXPECT_EQ(Application->GetMainForm(), main);
+    bool shown = false;
+    main->OnShow = [&](TObject*) {
+        shown = true;
+        TInputEvent close;
+        close.Kind = ikClose;
+        close.Window = main->GetHandle();
+        pt::Headless().Inject(close);
+    };
+    main->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+    Application->Run(); // shows the main form, which the window system then closes
+    Application->ResetTerminated();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Application->GetMainForm(), nullptr);
+    EXPECT_EQ(Application->GetComponentCount(), 0);
 }

@@ -92,8 +92,19 @@ public:
     using TCustomControl::TCustomControl;
     TColor Shade = clRed;
     std::string Pressed;
+    std::string Typed; // key codes and characters, as "down 65 char a"
 
 protected:
+    void KeyDown(uint16_t& key, TShiftState shift) override
+    {
+        Typed += (Typed.empty() ? "" : " ") + std::string("down ") + std::to_string(key);
+        TCustomControl::KeyDown(key, shift);
+    }
+    void KeyPress(char& key) override
+    {
+        Typed += std::string(" char ") + key;
+        TCustomControl::KeyPress(key);
+    }
     void MouseDown(TMouseButton b, TShiftState s, int32_t x, int32_t y) override
     {
         Pressed = std::to_string(x) + "," + std::to_string(y);
@@ -158,6 +169,13 @@ TEST(SdlBackend, ShowsAWindowThatTakesAClickAndShowsItsNewPixels)
             << "the click did not repaint the swatch";
         EXPECT_EQ(swatch->Pressed, "7,5");
         EXPECT_EQ(probe.ReadPixel(origin.X + 10, origin.Y + 10), 0x00FF00u);
+
+        // Keys reach the focused control as key codes, and the text they type as characters.
+        swatch->SetFocus();
+        probe.TypeKey("a");
+        probe.TypeKey("Return");
+        EXPECT_TRUE(PumpUntil([&] { return swatch->Typed.find("down 13") != std::string::npos; })) << swatch->Typed;
+        EXPECT_EQ(swatch->Typed, "down 65 char a down 13 char \r");
     }
     Application->StopBackend(); // while the display still exists
 }
