@@ -14,6 +14,13 @@ for target in $(find build-fuzz/fuzz -maxdepth 1 -type f -executable -name 'fuzz
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus/." "$work/"
   echo "== $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -print_final_stats=1 "$work" 2>&1 | tail -n 3
+  log=build-fuzz/$name.log
+  # A finding is kept as build-fuzz/crash-* (or leak-*, timeout-*) and fails the run.
+  if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=build-fuzz/ "$work" >"$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "$name: finding saved under build-fuzz/ (log: $log)"
+    exit 1
+  fi
+  tail -n 3 "$log"
   rm -rf "$work"
 done
