@@ -1,3 +1,15 @@
+// The headless backend.
+//
+// Supports: top-level windows as surfaces in memory (create, show, hide, caption, move, resize),
+// each keeping the pixels last presented so a test can read or save what a person would see;
+// input injected as the window system's events (mouse moves, buttons, double clicks, the wheel,
+// keys with characters), queued and dispatched one per turn of the loop through the same path as
+// a real backend's; the loop's event sources, waited on while no input is queued; the pointer
+// position that the injected events imply.
+//
+// Lacks: a screen of its own (nothing is shown), native cursors (the cursor is only recorded),
+// the clipboard, input methods, window decorations.
+
 #include <platform/HeadlessBackend.h>
 
 #include <algorithm>
