@@ -157,8 +157,8 @@ void PrintSummary(const std::map<std::string, double>& t)
         if (ns > 0)
             std::printf("  %-22s %10.1f ms%s\n", kind, ns / 1e6, ns < 1e9 ? "" : "  (over one second)");
     }
-    // Where the next item starts depends on the current code byte, so a stream of short items
-    // is bound by a load's latency per item however few bytes each one makes: ns/item shows it.
+    // Decoding costs per item as much as per byte (where the next item starts depends on the
+    // current code byte), so a stream of short copies stays far from memcpy: ns/item shows it.
     std::printf("\ndecoding speed / memcpy speed of the same output, 1 MiB inputs:\n");
     for (const char* kind : DecodeKinds) {
         const std::string key = std::string(kind) + "/" + std::to_string(Large);
