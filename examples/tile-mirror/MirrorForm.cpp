@@ -31,8 +31,6 @@ TMirrorForm::~TMirrorForm()
     Exchanger.reset();
     List->SetTileData(nullptr);
     Show->TileData = nullptr;
-    for (void* tile : Tiles)
-        delete static_cast<TGBTile*>(tile);
 }
 
 void TMirrorForm::Follow(const std::string& Name)

@@ -7,6 +7,8 @@
 #include <platform/Form.h>
 #include <platform/List.h>
 
+#include <tiles2bpp.h>
+
 #include <memory>
 #include <string>
 
@@ -27,7 +29,7 @@ public:
     void Follow(const std::string& ExchangeName);
 
     // The received tile set: tile records owned by the form, as the exchange last left them.
-    const platform::TList& GetTiles() const { return Tiles; }
+    const platform::TList& GetTiles() const { return Owned.Tiles; }
     const pixlark::TGBTileExchanger& GetExchanger() const { return *Exchanger; }
     pixlark::TGBTileList& GetList() { return *List; }
 
@@ -41,7 +43,8 @@ private:
     void RepaintAll();
     void UpdateCaption();
 
-    platform::TList Tiles;
+    gbtool::OwnedTileSet Owned; // the received tiles, freed with the form
+    platform::TList& Tiles = Owned.Tiles;
     std::string ExchangeName;
     std::unique_ptr<pixlark::TGBTileExchanger> Exchanger;
     pixlark::TGBTileList* List;
