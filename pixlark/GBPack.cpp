@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -434,58 +436,126 @@ struct DecodePosition {
     size_t Pos = 0; // output produced so far
 };
 
+inline uint32_t Load32(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline void Copy16(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 16); }
+
+// Room the bulk loop keeps ahead, so that no item can be truncated or overflow: an item reads at
+// most a literal of 64 after its code byte and writes at most a pair run of 64 (128 bytes).
+constexpr size_t BulkInRoom = 1 + MaxCount;
+constexpr size_t BulkOutRoom = 2 * MaxCount;
+// Below this much output the lowest offset a copy may have depends on the position.
+constexpr size_t EarlyOutput = OffsetModulus - 1;
+
+struct BulkCursor {
+    const uint8_t* In;
+    uint8_t* Out;
+};
+
+// One item of any kind, inside the room of the bulk loop: items are written in whole 8- or
+// 16-byte blocks ("wild copies"), whose bytes past the item's end are overwritten by the items
+// after it and never pass the end of the buffer.
+BulkCursor BulkItem(const uint8_t* in, uint8_t* out, BulkCursor c)
+{
+    const uint8_t code = c.In[0];
+    const size_t count = (code & 0x3Fu) + 1;
+    const uint8_t* p = c.In + 1;
+    uint8_t* o = c.Out;
+    switch (code & 0xC0) {
+    case ikByteRun:
+        std::memset(o, p[0], MaxCount);
+        break;
+    case ikPairRun: {
+        uint8_t block[16];
+        for (size_t t = 0; t < 16; t += 2) {
+            block[t] = p[0];
+            block[t + 1] = p[1];
+        }
+        for (size_t t = 0; t < 2 * count; t += 16)
+            std::memcpy(o + t, block, 16);
+        break;
+    }
+    case ikCopy: {
+        const size_t distance = CopyDistance(p, static_cast<size_t>(c.In - in), static_cast<size_t>(o - out));
+        if (distance >= 16)
+            for (size_t t = 0; t < count; t += 16)
+                Copy16(o + t, o + t - distance);
+        else if (distance >= 8)
+            for (size_t t = 0; t < count; t += 8)
+                std::memcpy(o + t, o + t - distance, 8);
+        else
+            CopyBack(o, distance, count);
+        break;
+    }
+    default:
+        std::memcpy(o, p, MaxCount);
+        break;
+    }
+    return {c.In + 1 + PayloadSize(code, count), c.Out + OutputSize(code, count)};
+}
+
+// Decodes the items that fit the bulk loop's room from the cursor on, as long as it can promise
+// that room for all of them; false when the room has run out or at the end marker.
+//
+// Copy-heavy streams (tile data) are mostly copies of 1 to 32 bytes from at least 16 bytes back,
+// and those take one range test and two 16-byte moves. The test puts the code byte's top three
+// bits (100: a copy of 1 to 32) above the 16-bit offset and checks the pair against the offsets
+// whose source lies 16 or more bytes back and inside the output. Until the output reaches 64 KiB
+// the lowest such offset depends on the position (Early), so blocks are then kept short; after
+// that every offset from 1 is inside the output.
+template <bool Early>
+bool DecodeBulkBlock(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, uint8_t* outEnd, BulkCursor& c)
+{
+    size_t budget = std::min(static_cast<size_t>(inEnd - c.In) / BulkInRoom, static_cast<size_t>(outEnd - c.Out) / BulkOutRoom);
+    if (budget == 0)
+        return false;
+    const size_t pos = static_cast<size_t>(c.Out - out);
+    const uint32_t low = Early && pos < EarlyOutput ? static_cast<uint32_t>(OffsetModulus - pos) : 1u;
+    const uint32_t span = low <= OffsetModulus - 16 ? OffsetModulus - 15 - low : 0; // offsets low..65520
+    const ptrdiff_t back = static_cast<ptrdiff_t>(low) - static_cast<ptrdiff_t>(OffsetModulus); // offset - 65536 = test + back
+    if constexpr (Early)
+        budget = std::min<size_t>(budget, 64);
+    for (BulkCursor d = c;; --budget) {
+        if (budget == 0) {
+            c = d;
+            return true;
+        }
+        const uint32_t word = Load32(d.In);
+        const uint32_t test = std::rotr(word & 0x00FFFFE0u, 8) - (0x80000000u + low);
+        if (test < span) [[likely]] {
+            const uint8_t* from = d.Out + (static_cast<ptrdiff_t>(test) + back);
+            Copy16(d.Out, from);
+            Copy16(d.Out + 16, from + 16);
+            d.Out += (word & 0x1Fu) + 1;
+            d.In += 3;
+            continue;
+        }
+        if ((word & 0xFF) == 0) {
+            c = d;
+            return false;
+        }
+        d = BulkItem(in, out, d);
+    }
+}
+
 // The bulk of a stream, while at least one whole item's worth of stream and of output room lie
-// ahead, so no item can be truncated or overflow. Items are then written in whole 8- or 16-byte
-// blocks of fixed size ("wild copies"): bytes past an item's end are overwritten by the items
-// after it and never pass the end of the buffer. Stops before the end marker or near the ends.
+// ahead. Stops before the end marker or near the ends.
 void DecodeWithSlack(const uint8_t* in, size_t inSize, uint8_t* out, size_t capacity, DecodePosition& d)
 {
-    constexpr size_t MaxItemIn = 1 + MaxCount;   // a literal of 64
-    constexpr size_t MaxItemOut = 2 * MaxCount; // a pair run of 64
-    if (inSize < MaxItemIn || capacity < MaxItemOut)
-        return;
-    size_t at = d.At, pos = d.Pos;
-    while (at <= inSize - MaxItemIn && pos <= capacity - MaxItemOut && in[at] != 0) {
-        const uint8_t code = in[at];
-        const size_t count = (code & 0x3Fu) + 1;
-        const uint8_t* p = in + at + 1;
-        uint8_t* o = out + pos;
-        switch (code & 0xC0) {
-        case ikByteRun:
-            std::memset(o, p[0], MaxCount);
-            break;
-        case ikPairRun: {
-            uint8_t block[16];
-            for (size_t t = 0; t < 16; t += 2) {
-                block[t] = p[0];
-                block[t + 1] = p[1];
-            }
-            for (size_t t = 0; t < 2 * count; t += 16)
-                std::memcpy(o + t, block, 16);
-            break;
-        }
-        case ikCopy: {
-            const size_t distance = CopyDistance(p, at, pos);
-            if (distance >= 16) {
-                std::memcpy(o, o - distance, 16);
-                for (size_t t = 16; t < count; t += 16)
-                    std::memcpy(o + t, o + t - distance, 16);
-            }
-            else if (distance >= 8)
-                for (size_t t = 0; t < count; t += 8)
-                    std::memcpy(o + t, o + t - distance, 8);
-            else
-                CopyBack(o, distance, count);
-            break;
-        }
-        default:
-            std::memcpy(o, p, MaxCount);
-            break;
-        }
-        pos += OutputSize(code, count);
-        at += 1 + PayloadSize(code, count);
-    }
-    d = {at, pos};
+    BulkCursor c{in + d.At, out + d.Pos};
+    const uint8_t* inEnd = in + inSize;
+    uint8_t* outEnd = out + capacity;
+    bool more = true;
+    while (more && static_cast<size_t>(c.Out - out) < EarlyOutput)
+        more = DecodeBulkBlock<true>(in, inEnd, out, outEnd, c);
+    while (more)
+        more = DecodeBulkBlock<false>(in, inEnd, out, outEnd, c);
+    d = {static_cast<size_t>(c.In - in), static_cast<size_t>(c.Out - out)};
 }
 
 // The rest of the stream, item by item, checking each before it produces anything. With

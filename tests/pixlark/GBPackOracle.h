@@ -1,11 +1,12 @@
-// The compressor written the plain way, straight from its rules, and the generated inputs it is
-// compared on. The plain search tries every earlier start in increasing order, so it is quadratic
+// The compressor and the console's decompressor written the plain way, straight from their rules,
+// and the generated inputs they are compared on. The plain search tries every earlier start in increasing order, so it is quadratic
 // and obviously right; the unit tests, the fuzz target and the benchmark hold the library's fast
 // search to it. Shares no code with the library.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -78,6 +79,49 @@ inline Bytes Pack(std::span<const uint8_t> in)
 
 // ---------------------------------------------------------------------------------------------
 // Generated inputs: each is a pure function of its size and seed.
+
+// The console's decompressor, item by item and byte by byte; nullopt for a stream the library must
+// refuse: one that ends before its end marker, a copy from before the output's start or with offset
+// 0, or more output than outSize.
+inline std::optional<Bytes> Unpack(std::span<const uint8_t> s, size_t outSize)
+{
+    Bytes out;
+    for (size_t at = 0;;) {
+        if (at >= s.size())
+            return std::nullopt;
+        const uint8_t code = s[at++];
+        if (code == 0)
+            return out;
+        const size_t count = (code & 0x3F) + 1;
+        const size_t payload = code >> 6 == 3 ? count : code >> 6 == 0 ? 1 : 2;
+        if (s.size() - at < payload)
+            return std::nullopt;
+        const uint8_t* p = s.data() + at;
+        at += payload;
+        switch (code >> 6) {
+        case 0:
+            out.insert(out.end(), count, p[0]);
+            break;
+        case 1:
+            for (size_t t = 0; t < count; ++t)
+                out.insert(out.end(), {p[0], p[1]});
+            break;
+        case 2: {
+            const size_t offset = p[0] | p[1] << 8, distance = 65536 - offset;
+            if (offset == 0 || distance > out.size())
+                return std::nullopt;
+            for (size_t t = 0; t < count; ++t)
+                out.push_back(out[out.size() - distance]);
+            break;
+        }
+        default:
+            out.insert(out.end(), p, p + count);
+            break;
+        }
+        if (out.size() > outSize)
+            return std::nullopt;
+    }
+}
 
 inline uint8_t Byte(std::mt19937& rng) { return static_cast<uint8_t>(rng()); }
 

@@ -273,28 +273,47 @@ TEST(GBUnpack, DecodesWhatTheConsoleDecodes)
 }
 
 // Every item shape in the bulk of a long stream, where the decoder writes whole blocks: runs and
-// pair runs of every count, copies of every count from distances 1 to 40, overlapping or not.
+// pair runs of every count, copies of every count from distances 1 to 40, overlapping or not, both
+// in the first 64 KiB of output (where the lowest offset a copy may have depends on the position)
+// and after it, there also from the distances at the ends of the 16-bit range.
 TEST(GBUnpack, DecodesEveryItemShapeInBulk)
 {
     Bytes stream = Concat({{0xFF}, Counting(1, 64), {0xC5}, Counting(65, 6)});
     Bytes expected = Counting(1, 70);
-    for (size_t count = 1; count <= 64; ++count) {
-        const auto code = static_cast<uint8_t>(count - 1);
-        if (count >= 2) {
-            stream.insert(stream.end(), {code, static_cast<uint8_t>(count)});
-            expected.insert(expected.end(), count, static_cast<uint8_t>(count));
-        }
-        stream.insert(stream.end(), {static_cast<uint8_t>(0x40 | code), 0x11, static_cast<uint8_t>(count)});
-        for (size_t t = 0; t < count; ++t)
-            expected.insert(expected.end(), {0x11, static_cast<uint8_t>(count)});
-        for (size_t distance = 1; distance <= 40; ++distance) {
-            const auto offset = static_cast<uint16_t>(65536 - distance);
-            stream.insert(stream.end(), {static_cast<uint8_t>(0x80 | code), static_cast<uint8_t>(offset & 0xFF),
-                                         static_cast<uint8_t>(offset >> 8)});
+    auto appendShapes = [&](std::initializer_list<size_t> farDistances) {
+        for (size_t count = 1; count <= 64; ++count) {
+            const auto code = static_cast<uint8_t>(count - 1);
+            if (count >= 2) {
+                stream.insert(stream.end(), {code, static_cast<uint8_t>(count)});
+                expected.insert(expected.end(), count, static_cast<uint8_t>(count));
+            }
+            stream.insert(stream.end(), {static_cast<uint8_t>(0x40 | code), 0x11, static_cast<uint8_t>(count)});
             for (size_t t = 0; t < count; ++t)
-                expected.push_back(expected[expected.size() - distance]);
+                expected.insert(expected.end(), {0x11, static_cast<uint8_t>(count)});
+            auto copy = [&](size_t distance) {
+                const auto offset = static_cast<uint16_t>(65536 - distance);
+                stream.insert(stream.end(), {static_cast<uint8_t>(0x80 | code), static_cast<uint8_t>(offset & 0xFF),
+                                             static_cast<uint8_t>(offset >> 8)});
+                for (size_t t = 0; t < count; ++t)
+                    expected.push_back(expected[expected.size() - distance]);
+            };
+            for (size_t distance = 1; distance <= 40; ++distance)
+                copy(distance);
+            for (size_t distance : farDistances)
+                copy(distance);
+        }
+    };
+    appendShapes({});
+    // Past 64 KiB of output: literals of varied bytes, then the same shapes again.
+    for (size_t n = 0; expected.size() < 70000; n += 64) {
+        stream.push_back(0xFF);
+        for (size_t t = 0; t < 64; ++t) {
+            const auto b = static_cast<uint8_t>((n + t) * 7 + (n >> 6));
+            stream.push_back(b);
+            expected.push_back(b);
         }
     }
+    appendShapes({63, 64, 65, 1000, 32768, 65534, 65535});
     stream.push_back(0x00);
     EXPECT_EQ(GBUnpack(stream), expected);
 }
@@ -331,6 +350,9 @@ TEST(GBUnpack, RefusesBadStreamsNamingTheOffset)
          "Copy source before the start of the output: the copy at offset 65 reaches 65 bytes back from output byte 64"},
         {Concat({{0xFF}, Counting(0, 64), {0x7F, 0x01, 0x02}, Fill(70, 0xC0), {0x00}}), 150,
          "Output larger than OutSize (150 bytes): the item at offset 65 ends at output byte 192"},
+        // And past 64 KiB of output, where every nonzero offset reaches inside the output.
+        {Concat({{0xFF}, Counting(0, 64), Fill(2100, 0x3F), {0x9F, 0x00, 0x00}, Fill(70, 0xC0), {0x00}}),
+         200000, "Copy source not behind the output position: the copy at offset 2165 has offset 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Message);
