@@ -60,6 +60,38 @@ void Unpack(benchmark::State& state, const Bytes& stream, size_t outSize)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * outSize));
 }
 
+// The stream's copies alone, parsed beforehand into distances and counts and done as one 16-byte
+// move each, with no checks and no other items: what moving the bytes costs per item, without
+// the decoding around it. (Not a decoder: copies longer than 16 bytes are cut short.)
+void CopiesOnly(benchmark::State& state, const Bytes& stream, size_t outSize)
+{
+    std::vector<uint32_t> distances;
+    std::vector<uint8_t> counts;
+    for (size_t at = 0; stream[at] != 0;) {
+        const uint8_t code = stream[at];
+        const size_t count = (code & 0x3Fu) + 1;
+        const size_t payload[4] = {1, 2, 2, count};
+        if (code >> 6 == 2) {
+            distances.push_back(65536 - (stream[at + 1] | stream[at + 2] << 8));
+            counts.push_back(static_cast<uint8_t>(count));
+        }
+        at += 1 + payload[code >> 6];
+    }
+    // 64 KiB in front, so that every source lies inside the buffer.
+    Bytes out(65536 + outSize + 16);
+    for (auto _ : state) {
+        uint8_t* o = out.data() + 65536;
+        for (size_t i = 0; i < distances.size(); ++i) {
+            std::memcpy(o, o - distances[i], 16);
+            o += counts[i];
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * outSize));
+    state.counters["copies"] = static_cast<double>(distances.size());
+}
+
 void Memcpy(benchmark::State& state, const Bytes& source)
 {
     Bytes out(source.size());
@@ -71,15 +103,18 @@ void Memcpy(benchmark::State& state, const Bytes& source)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * source.size()));
 }
 
-// Keeps every run's real time per iteration (ns) for the summary.
+// Keeps every benchmark's real time per iteration (ns) for the summary: the median where it was
+// repeated, else its one run.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
+        for (const Run& run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!run.error_occurred && (median || run.run_type == Run::RT_Iteration))
                 Times[run.run_name.function_name] =
                     run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> Times;
@@ -98,6 +133,7 @@ const char* const LargeKinds[] = {"tile_like", "random", "periodic", "long_runs"
                                   "repeated_blocks", "near_repeats"};
 const char* const DecodeKinds[] = {"tile_like", "random", "long_runs"};
 constexpr size_t Large = size_t{1} << 20;
+constexpr int DecodeRepetitions = 5;
 
 void RegisterAll()
 {
@@ -119,10 +155,21 @@ void RegisterAll()
         const std::string key = std::string(kind) + "/" + std::to_string(Large);
         const Bytes& input = Inputs()[key];
         const Bytes& stream = Inputs()["stream/" + key] = pixlark::GBPack(input);
+        // Decoding and memcpy take turns and are repeated: their times vary from run to run.
         benchmark::RegisterBenchmark(("unpack/" + key).c_str(), Unpack, stream, input.size())
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("memcpy/" + key).c_str(), Memcpy, input)->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(DecodeRepetitions)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("memcpy/" + key).c_str(), Memcpy, input)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(DecodeRepetitions)
+            ->ReportAggregatesOnly(true);
     }
+    const std::string tiles = "tile_like/" + std::to_string(Large);
+    benchmark::RegisterBenchmark(("copies_only/" + tiles).c_str(), CopiesOnly, Inputs()["stream/" + tiles], Large)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(DecodeRepetitions)
+        ->ReportAggregatesOnly(true);
 }
 
 // Items of a well-formed stream: each code byte's kind says how many payload bytes follow.
@@ -157,9 +204,10 @@ void PrintSummary(const std::map<std::string, double>& t)
         if (ns > 0)
             std::printf("  %-22s %10.1f ms%s\n", kind, ns / 1e6, ns < 1e9 ? "" : "  (over one second)");
     }
-    // Decoding costs per item as much as per byte (where the next item starts depends on the
-    // current code byte), so a stream of short copies stays far from memcpy: ns/item shows it.
-    std::printf("\ndecoding speed / memcpy speed of the same output, 1 MiB inputs:\n");
+    // Decoding costs per item as much as per byte: every item needs its own moves (a short copy
+    // two 16-byte moves), so a stream of short copies stays far from memcpy: ns/item shows it.
+    std::printf("\ndecoding speed / memcpy speed of the same output, 1 MiB inputs (medians of %d runs):\n",
+                DecodeRepetitions);
     for (const char* kind : DecodeKinds) {
         const std::string key = std::string(kind) + "/" + std::to_string(Large);
         const Bytes& stream = Inputs()["stream/" + key];
@@ -169,6 +217,10 @@ void PrintSummary(const std::map<std::string, double>& t)
                         time("memcpy/" + key) / time("unpack/" + key), stream.size(), items,
                         time("unpack/" + key) / static_cast<double>(std::max<size_t>(items, 1)));
     }
+    const std::string tiles = "tile_like/" + std::to_string(Large);
+    if (time("copies_only/" + tiles) > 0 && time("memcpy/" + tiles) > 0)
+        std::printf("  %-22s %10.2f  (the tile stream's copies alone, parsed beforehand, one 16-byte move each)\n",
+                    "copies only", time("memcpy/" + tiles) / time("copies_only/" + tiles));
 }
 
 } // namespace

@@ -476,14 +476,14 @@ BulkCursor BulkItem(const uint8_t* in, uint8_t* out, BulkCursor c)
             block[t] = p[0];
             block[t + 1] = p[1];
         }
-        for (size_t t = 0; t < 2 * count; t += 16)
+        for (size_t t = 0; t < 2 * MaxCount; t += 16)
             std::memcpy(o + t, block, 16);
         break;
     }
     case ikCopy: {
         const size_t distance = CopyDistance(p, static_cast<size_t>(c.In - in), static_cast<size_t>(o - out));
         if (distance >= 16)
-            for (size_t t = 0; t < count; t += 16)
+            for (size_t t = 0; t < MaxCount; t += 16)
                 Copy16(o + t, o + t - distance);
         else if (distance >= 8)
             for (size_t t = 0; t < count; t += 8)
