@@ -14,6 +14,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -60,10 +62,13 @@ void Unpack(benchmark::State& state, const Bytes& stream, size_t outSize)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * outSize));
 }
 
-// The stream's copies alone, parsed beforehand into distances and counts and done as one 16-byte
-// move each, with no checks and no other items: what moving the bytes costs per item, without
-// the decoding around it. (Not a decoder: copies longer than 16 bytes are cut short.)
-void CopiesOnly(benchmark::State& state, const Bytes& stream, size_t outSize)
+// The stream's copies alone, parsed beforehand into distances and counts, with no checks and no
+// other items: what moving the bytes costs per item without any decoding around it. Not
+// decoders: with one 16-byte move each, copies longer than 16 bytes are cut short; moving
+// "as needed" adds the second 16-byte move those copies take (up to 32 bytes).
+enum class Moves { One, AsNeeded };
+
+void CopiesOnly(benchmark::State& state, const Bytes& stream, size_t outSize, Moves moves)
 {
     std::vector<uint32_t> distances;
     std::vector<uint8_t> counts;
@@ -78,11 +83,13 @@ void CopiesOnly(benchmark::State& state, const Bytes& stream, size_t outSize)
         at += 1 + payload[code >> 6];
     }
     // 64 KiB in front, so that every source lies inside the buffer.
-    Bytes out(65536 + outSize + 16);
+    Bytes out(65536 + outSize + 32);
     for (auto _ : state) {
         uint8_t* o = out.data() + 65536;
         for (size_t i = 0; i < distances.size(); ++i) {
             std::memcpy(o, o - distances[i], 16);
+            if (moves == Moves::AsNeeded && counts[i] > 16)
+                std::memcpy(o + 16, o + 16 - distances[i], 16);
             o += counts[i];
         }
         benchmark::DoNotOptimize(out.data());
@@ -166,10 +173,12 @@ void RegisterAll()
             ->ReportAggregatesOnly(true);
     }
     const std::string tiles = "tile_like/" + std::to_string(Large);
-    benchmark::RegisterBenchmark(("copies_only/" + tiles).c_str(), CopiesOnly, Inputs()["stream/" + tiles], Large)
-        ->Unit(benchmark::kMicrosecond)
-        ->Repetitions(DecodeRepetitions)
-        ->ReportAggregatesOnly(true);
+    for (auto [name, moves] : {std::pair{"one_move", Moves::One}, std::pair{"as_needed", Moves::AsNeeded}})
+        benchmark::RegisterBenchmark(("copies_only/" + std::string(name) + "/" + tiles).c_str(), CopiesOnly,
+                                     Inputs()["stream/" + tiles], Large, moves)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(DecodeRepetitions)
+            ->ReportAggregatesOnly(true);
 }
 
 // Items of a well-formed stream: each code byte's kind says how many payload bytes follow.
@@ -218,9 +227,14 @@ void PrintSummary(const std::map<std::string, double>& t)
                         time("unpack/" + key) / static_cast<double>(std::max<size_t>(items, 1)));
     }
     const std::string tiles = "tile_like/" + std::to_string(Large);
-    if (time("copies_only/" + tiles) > 0 && time("memcpy/" + tiles) > 0)
-        std::printf("  %-22s %10.2f  (the tile stream's copies alone, parsed beforehand, one 16-byte move each)\n",
-                    "copies only", time("memcpy/" + tiles) / time("copies_only/" + tiles));
+    std::printf("\nthe tile stream's copies alone, parsed beforehand, no checks / memcpy (medians):\n");
+    for (const char* name : {"one_move", "as_needed"}) {
+        const double ns = time("copies_only/" + std::string(name) + "/" + tiles);
+        if (ns > 0 && time("memcpy/" + tiles) > 0)
+            std::printf("  %-22s %10.2f  %s\n", name, time("memcpy/" + tiles) / ns,
+                        std::string_view(name) == "one_move" ? "(one 16-byte move each; long copies cut short)"
+                                                             : "(a second move for copies over 16 bytes)");
+    }
 }
 
 } // namespace
