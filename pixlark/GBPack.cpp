@@ -477,7 +477,7 @@ BulkCursor BulkItem(const uint8_t* in, uint8_t* out, BulkCursor c)
             block[t + 1] = p[1];
         }
         for (size_t t = 0; t < 2 * MaxCount; t += 16)
-            std::memcpy(o + t, block, 16);
+            Copy16(o + t, block);
         break;
     }
     case ikCopy: {
@@ -499,15 +499,15 @@ BulkCursor BulkItem(const uint8_t* in, uint8_t* out, BulkCursor c)
     return {c.In + 1 + PayloadSize(code, count), c.Out + OutputSize(code, count)};
 }
 
-// Decodes the items that fit the bulk loop's room from the cursor on, as long as it can promise
-// that room for all of them; false when the room has run out or at the end marker.
+// Decodes from the cursor on as many items as the room ahead allows for certain; true when that
+// many were decoded (call again), false at the end marker or when no room is left.
 //
 // Copy-heavy streams (tile data) are mostly copies of 1 to 32 bytes from at least 16 bytes back,
 // and those take one range test and two 16-byte moves. The test puts the code byte's top three
 // bits (100: a copy of 1 to 32) above the 16-bit offset and checks the pair against the offsets
-// whose source lies 16 or more bytes back and inside the output. Until the output reaches 64 KiB
-// the lowest such offset depends on the position (Early), so blocks are then kept short; after
-// that every offset from 1 is inside the output.
+// whose source lies 16 or more bytes back and inside the output. Until the output reaches 65535
+// bytes the lowest such offset depends on the position (Early, for which blocks are kept short);
+// after that every offset from 1 is inside the output.
 template <bool Early>
 bool DecodeBulkBlock(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, uint8_t* outEnd, BulkCursor& c)
 {
@@ -515,16 +515,13 @@ bool DecodeBulkBlock(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, uint
     if (budget == 0)
         return false;
     const size_t pos = static_cast<size_t>(c.Out - out);
-    const uint32_t low = Early && pos < EarlyOutput ? static_cast<uint32_t>(OffsetModulus - pos) : 1u;
+    const uint32_t low = Early ? static_cast<uint32_t>(OffsetModulus - pos) : 1u;
     const uint32_t span = low <= OffsetModulus - 16 ? OffsetModulus - 15 - low : 0; // offsets low..65520
     const ptrdiff_t back = static_cast<ptrdiff_t>(low) - static_cast<ptrdiff_t>(OffsetModulus); // offset - 65536 = test + back
     if constexpr (Early)
         budget = std::min<size_t>(budget, 64);
-    for (BulkCursor d = c;; --budget) {
-        if (budget == 0) {
-            c = d;
-            return true;
-        }
+    BulkCursor d = c;
+    for (; budget != 0; --budget) {
         const uint32_t word = Load32(d.In);
         const uint32_t test = std::rotr(word & 0x00FFFFE0u, 8) - (0x80000000u + low);
         if (test < span) [[likely]] {
@@ -535,12 +532,12 @@ bool DecodeBulkBlock(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, uint
             d.In += 3;
             continue;
         }
-        if ((word & 0xFF) == 0) {
-            c = d;
-            return false;
-        }
+        if ((word & 0xFF) == 0)
+            break;
         d = BulkItem(in, out, d);
     }
+    c = d;
+    return budget == 0; // stopped by the room, not at the end marker
 }
 
 // The bulk of a stream, while at least one whole item's worth of stream and of output room lie
