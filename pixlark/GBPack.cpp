@@ -466,37 +466,32 @@ BulkCursor BulkItem(const uint8_t* in, uint8_t* out, BulkCursor c)
     const size_t count = (code & 0x3Fu) + 1;
     const uint8_t* p = c.In + 1;
     uint8_t* o = c.Out;
-    switch (code & 0xC0) {
-    case ikByteRun:
-        std::memset(o, p[0], MaxCount);
-        break;
-    case ikPairRun: {
+    const unsigned kind = code >> 6; // 0 byte run, 1 pair run, 2 copy, 3 literal
+    if (kind < 2) {
+        // Both runs repeat a pair (a byte run the pair of its byte): one path, no choice to guess.
+        const uint64_t pair = p[0] | static_cast<uint64_t>(p[kind]) << 8;
+        const uint64_t eight = pair * 0x0001000100010001u;
         uint8_t block[16];
-        for (size_t t = 0; t < 16; t += 2) {
-            block[t] = p[0];
-            block[t + 1] = p[1];
-        }
+        std::memcpy(block, &eight, 8);
+        std::memcpy(block + 8, &eight, 8);
         for (size_t t = 0; t < 2 * MaxCount; t += 16)
             Copy16(o + t, block);
-        break;
+        return {c.In + 2 + kind, c.Out + (count << kind)};
     }
-    case ikCopy: {
-        const size_t distance = CopyDistance(p, static_cast<size_t>(c.In - in), static_cast<size_t>(o - out));
-        if (distance >= 16)
-            for (size_t t = 0; t < MaxCount; t += 16)
-                Copy16(o + t, o + t - distance);
-        else if (distance >= 8)
-            for (size_t t = 0; t < count; t += 8)
-                std::memcpy(o + t, o + t - distance, 8);
-        else
-            CopyBack(o, distance, count);
-        break;
-    }
-    default:
+    if (kind == 3) {
         std::memcpy(o, p, MaxCount);
-        break;
+        return {c.In + 1 + count, c.Out + count};
     }
-    return {c.In + 1 + PayloadSize(code, count), c.Out + OutputSize(code, count)};
+    const size_t distance = CopyDistance(p, static_cast<size_t>(c.In - in), static_cast<size_t>(o - out));
+    if (distance >= 16)
+        for (size_t t = 0; t < MaxCount; t += 16)
+            Copy16(o + t, o + t - distance);
+    else if (distance >= 8)
+        for (size_t t = 0; t < count; t += 8)
+            std::memcpy(o + t, o + t - distance, 8);
+    else
+        CopyBack(o, distance, count);
+    return {c.In + 3, c.Out + count};
 }
 
 // Decodes from the cursor on as many items as the room ahead allows for certain; true when that
