@@ -62,6 +62,20 @@ void Unpack(benchmark::State& state, const Bytes& stream, size_t outSize)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * outSize));
 }
 
+// Calls f(code, payload) for each item of a well-formed stream: the code byte's kind says how many
+// payload bytes follow it.
+template <typename F>
+void ForEachItem(const Bytes& stream, F f)
+{
+    for (size_t at = 0; at < stream.size() && stream[at] != 0;) {
+        const uint8_t code = stream[at];
+        const size_t count = (code & 0x3Fu) + 1;
+        const size_t payload[4] = {1, 2, 2, count};
+        f(code, &stream[at + 1]);
+        at += 1 + payload[code >> 6];
+    }
+}
+
 // The stream's copies alone, parsed beforehand into distances and counts, with no checks and no
 // other items: what moving the bytes costs per item without any decoding around it. Not
 // decoders: with one 16-byte move each, copies longer than 16 bytes are cut short; moving
@@ -72,16 +86,12 @@ void CopiesOnly(benchmark::State& state, const Bytes& stream, size_t outSize, Mo
 {
     std::vector<uint32_t> distances;
     std::vector<uint8_t> counts;
-    for (size_t at = 0; stream[at] != 0;) {
-        const uint8_t code = stream[at];
-        const size_t count = (code & 0x3Fu) + 1;
-        const size_t payload[4] = {1, 2, 2, count};
+    ForEachItem(stream, [&](uint8_t code, const uint8_t* payload) {
         if (code >> 6 == 2) {
-            distances.push_back(65536 - (stream[at + 1] | stream[at + 2] << 8));
-            counts.push_back(static_cast<uint8_t>(count));
+            distances.push_back(65536 - (payload[0] | payload[1] << 8));
+            counts.push_back(static_cast<uint8_t>((code & 0x3Fu) + 1));
         }
-        at += 1 + payload[code >> 6];
-    }
+    });
     // 64 KiB in front, so that every source lies inside the buffer.
     Bytes out(65536 + outSize + 32);
     for (auto _ : state) {
@@ -181,16 +191,10 @@ void RegisterAll()
             ->ReportAggregatesOnly(true);
 }
 
-// Items of a well-formed stream: each code byte's kind says how many payload bytes follow.
 size_t CountItems(const Bytes& stream)
 {
     size_t items = 0;
-    for (size_t at = 0; at < stream.size() && stream[at] != 0; ++items) {
-        const uint8_t code = stream[at];
-        const size_t count = (code & 0x3Fu) + 1;
-        const size_t payload[4] = {1, 2, 2, count};
-        at += 1 + payload[code >> 6];
-    }
+    ForEachItem(stream, [&](uint8_t, const uint8_t*) { ++items; });
     return items;
 }
 
