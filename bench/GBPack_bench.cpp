@@ -146,8 +146,8 @@ std::map<std::string, Bytes>& Inputs()
 
 const char* const SearchKinds[] = {"tile_like", "random", "periodic"};
 const size_t SearchSizes[] = {4096, 16384, 65536};
-const char* const LargeKinds[] = {"tile_like", "random", "periodic", "long_runs", "byte_pairs",
-                                  "repeated_blocks", "near_repeats"};
+const char* const LargeKinds[] = {"tile_like",  "random",          "periodic",    "long_runs",
+                                  "byte_pairs", "repeated_blocks", "near_repeats"};
 const char* const DecodeKinds[] = {"tile_like", "random", "long_runs"};
 constexpr size_t Large = size_t{1} << 20;
 constexpr int DecodeRepetitions = 5;

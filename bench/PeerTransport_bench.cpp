@@ -4,8 +4,8 @@
 //
 // The peers are idle child processes of this program, each with its own transport, forked
 // before the benchmarks start; they die with it.
-#include <platform/Session.h>
-#include <platform/SocketTransport.h>
+#include <platform/session/Session.h>
+#include <platform/session/SocketTransport.h>
 
 #include "RoundTrip.h"
 
@@ -68,15 +68,13 @@ std::string Root;
 TSession OnePeer, TenPeers;
 int EchoSocket = -1;
 
-void RawRoundTrip(benchmark::State& state)
-{
-    bench::MeasureRoundTrips(state, EchoSocket);
-}
+void RawRoundTrip(benchmark::State& state) { bench::MeasureRoundTrips(state, EchoSocket); }
 
 long Answered(platform::TSocketTransport& transport)
 {
     std::vector<platform::TPeerOutcome> outcomes = transport.BroadcastToPeers(0xC000, 0, 0);
-    return std::count_if(outcomes.begin(), outcomes.end(), [](const auto& o) { return o.Status == platform::psAnswered; });
+    return std::count_if(outcomes.begin(), outcomes.end(),
+                         [](const auto& o) { return o.Status == platform::psAnswered; });
 }
 
 void Broadcast(benchmark::State& state, const TSession* peers)

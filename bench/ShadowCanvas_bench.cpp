@@ -97,8 +97,9 @@ public:
     }
     void PrintRatios() const
     {
-        const std::pair<const char*, const char*> pairs[] = {
-            {"BM_RectangleSized", "BM_MemsetSurface"}, {"BM_HorLine", "BM_MemsetSurface"}, {"BM_Draw", "BM_MemcpySurface"}};
+        const std::pair<const char*, const char*> pairs[] = {{"BM_RectangleSized", "BM_MemsetSurface"},
+                                                             {"BM_HorLine", "BM_MemsetSurface"},
+                                                             {"BM_Draw", "BM_MemcpySurface"}};
         for (auto [ours, reference] : pairs) {
             auto a = Times.find(ours), b = Times.find(reference);
             if (a != Times.end() && b != Times.end())

@@ -8,11 +8,11 @@
 // this program publishes from a headless form of its own.
 #include <pixlark/ColorController.h>
 #include <pixlark/GBTileExchanger.h>
-#include <platform/Application.h>
-#include <platform/Form.h>
-#include <platform/List.h>
-#include <platform/PeerLink.h>
-#include <platform/Session.h>
+#include <platform/base/List.h>
+#include <platform/session/Session.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Form.h>
+#include <platform/ui/PeerLink.h>
 
 #include "RoundTrip.h"
 

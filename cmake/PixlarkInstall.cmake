@@ -2,7 +2,10 @@
 # Pixlark::platform, Pixlark::corvane and Pixlark::pixlark.
 include(CMakePackageConfigHelpers)
 
-set(PIXLARK_INSTALL_TARGETS platform platform_sdl corvane pixlark)
+set(PIXLARK_INSTALL_TARGETS platform corvane pixlark)
+if(TARGET platform_sdl)
+  list(APPEND PIXLARK_INSTALL_TARGETS platform_sdl)
+endif()
 install(TARGETS ${PIXLARK_INSTALL_TARGETS} EXPORT PixlarkTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -3,6 +3,8 @@
 option(PIXLARK_BUILD_TESTS "Build the unit tests" ${PROJECT_IS_TOP_LEVEL})
 option(PIXLARK_BUILD_BENCHMARKS "Build the Google Benchmark programs under bench/" ${PROJECT_IS_TOP_LEVEL})
 option(PIXLARK_BUILD_FUZZERS "Build the fuzz targets under fuzz/" ${PROJECT_IS_TOP_LEVEL})
+set(PIXLARK_SDL_BACKEND AUTO CACHE STRING "Build the SDL window backend: AUTO (when SDL2 and X11 are found), ON or OFF")
+set_property(CACHE PIXLARK_SDL_BACKEND PROPERTY STRINGS AUTO ON OFF)
 option(PIXLARK_WERROR "Treat compiler warnings as errors" OFF)
 option(PIXLARK_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(PIXLARK_LIBFUZZER "Link the fuzz targets with libFuzzer (clang only)" OFF)

@@ -1,7 +1,7 @@
 #include <corvane/AppMem.h>
 
-#include <platform/SharedMemory.h>
-#include <platform/StrUtils.h>
+#include <platform/base/StrUtils.h>
+#include <platform/session/SharedMemory.h>
 
 #include <algorithm>
 #include <exception>

@@ -1,11 +1,11 @@
 #include <corvane/AppMessage.h>
 
-#include <platform/Application.h>
-#include <platform/Exception.h>
-#include <platform/PeerLink.h>
-#include <platform/RegisteredMessage.h>
-#include <platform/StrUtils.h>
-#include <platform/WinControl.h>
+#include <platform/base/Exception.h>
+#include <platform/base/StrUtils.h>
+#include <platform/session/RegisteredMessage.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/PeerLink.h>
+#include <platform/ui/WinControl.h>
 
 namespace corvane {
 
@@ -31,10 +31,7 @@ TAppMessage::TAppMessage(platform::TWinControl* Control, const std::string& Name
     ReportingSessionFaults([&] { MessageNumber = platform::RegisterWindowMessage(platform::UpperCase(Name)); });
 }
 
-TAppMessage::~TAppMessage()
-{
-    SetActive(false);
-}
+TAppMessage::~TAppMessage() { SetActive(false); }
 
 void TAppMessage::SetActive(bool Value)
 {

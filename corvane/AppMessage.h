@@ -4,7 +4,7 @@
 // WindowProc of one window of its own application.
 #pragma once
 
-#include <platform/Messages.h>
+#include <platform/ui/Messages.h>
 
 #include <cstdint>
 #include <functional>

@@ -3,9 +3,9 @@
 // (H - 1 - y) * W + x of the pixel memory. Drawing does no colour conversion and no allocation.
 #pragma once
 
-#include <platform/Color.h>
-#include <platform/Exception.h>
-#include <platform/Gdi.h>
+#include <platform/base/Exception.h>
+#include <platform/graphics/Color.h>
+#include <platform/graphics/Gdi.h>
 
 #include <cstdint>
 
@@ -38,8 +38,8 @@ public:
     void SetPixel(int32_t X, int32_t Y, uint32_t Color);
     // The stored pixel; 0 outside the surface.
     uint32_t GetPixel(int32_t X, int32_t Y) const;
-    void HorLine(int32_t X, int32_t Y, int32_t Length, uint32_t Color);  // (X, Y) .. (X + Length - 1, Y)
-    void VerLine(int32_t X, int32_t Y, int32_t Length, uint32_t Color);  // (X, Y) .. (X, Y + Length - 1)
+    void HorLine(int32_t X, int32_t Y, int32_t Length, uint32_t Color); // (X, Y) .. (X + Length - 1, Y)
+    void VerLine(int32_t X, int32_t Y, int32_t Length, uint32_t Color); // (X, Y) .. (X, Y + Length - 1)
     void RectangleSized(int32_t X, int32_t Y, int32_t AWidth, int32_t AHeight, uint32_t Color);
 
     // Copies the whole surface to `DC` with its top-left at (X, Y), one to one.

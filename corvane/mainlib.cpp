@@ -1,7 +1,7 @@
 #include <corvane/mainlib.h>
 
-#include <platform/StrUtils.h>
-#include <platform/StringList.h>
+#include <platform/base/StrUtils.h>
+#include <platform/base/StringList.h>
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Any bytes given to the BMP decoder either decode to a picture of the size the header states
 // or raise EInvalidGraphic; nothing reads outside the input.
-#include <platform/Bmp.h>
-#include <platform/Exception.h>
+#include <platform/base/Exception.h>
+#include <platform/graphics/Bmp.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The peer-frame decoder on arbitrary packets: it must never read outside the packet, and a
 // packet it accepts must be exactly what encoding the decoded frame gives back.
-#include <platform/PeerFrame.h>
+#include <platform/session/PeerFrame.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <corvane/AppMem.h>
 #include <pixlark/ColorController.h>
 #include <pixlark/GBTileExchanger.h>
-#include <platform/List.h>
+#include <platform/base/List.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include <pixlark/ColorController.h>
 
 #include <corvane/ShadowCanvas.h>
-#include <platform/Form.h>
-#include <platform/Gdi.h>
+#include <platform/graphics/Gdi.h>
+#include <platform/ui/Form.h>
 
 #include <algorithm>
 
@@ -89,13 +89,11 @@ TColor TranslateToGBCColor(TColor Color)
 
 TGBColorController::TGBColorController(platform::TForm* MainForm)
     : TGBColorController(MainForm->GetCanvas().GetHandle())
-{
-}
+{}
 
 TGBColorController::TGBColorController(platform::HDC DC)
     : TGBColorController([DC](TColor c) { return platform::GetNearestColor(DC, c); })
-{
-}
+{}
 
 TGBColorController::TGBColorController(const std::function<TColor(TColor)>& nearestColor)
 {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <pixlark/gbconst.h>
-#include <platform/Canvas.h>
+#include <platform/graphics/Canvas.h>
 
 #include <array>
 #include <cstdint>
@@ -14,7 +14,7 @@
 namespace platform {
 class TForm;
 class TObject;
-}
+} // namespace platform
 
 namespace pixlark {
 
@@ -50,8 +50,8 @@ public:
 
     // Then Rebuild(true, true). Entries above 3 (a damaged palette) are read as shade 3.
     void SetPalette(TGBPalette Value);
-    void SetCGBSets(const TGBColorSets& Value);   // then Rebuild(false, true)
-    void SetSGBSets(const TGBColorSets& Value);   // then Rebuild(false, true)
+    void SetCGBSets(const TGBColorSets& Value); // then Rebuild(false, true)
+    void SetSGBSets(const TGBColorSets& Value); // then Rebuild(false, true)
     // Recomputes the Pocket and Game Boy tables (Mono) and/or the GBC, SGB and filtered GBC
     // tables (Color).
     void Rebuild(bool Mono, bool Color);
@@ -74,11 +74,11 @@ public:
     int32_t TileColorIndex(const TGBTile& tile, int32_t x, int32_t y) const;
 
     TGBColorMode ColorMode = gbcmPocket; // written directly by the host; needs no rebuild
-    TGBPalette Palette{};                // read only; write through SetPalette
-    TGBColorSets CGBSets{};              // read only; write through SetCGBSets
-    TGBColorSets SGBSets{};              // read only; write through SetSGBSets
-    int32_t ColorSetSlot = 0;            // which of a tile's two colour-set bytes applies (0 or 1)
-    int32_t Tag = 0;                     // the host's own; never touched by the libraries
+    TGBPalette Palette{}; // read only; write through SetPalette
+    TGBColorSets CGBSets{}; // read only; write through SetCGBSets
+    TGBColorSets SGBSets{}; // read only; write through SetSGBSets
+    int32_t ColorSetSlot = 0; // which of a tile's two colour-set bytes applies (0 or 1)
+    int32_t Tag = 0; // the host's own; never touched by the libraries
 
 private:
     // Fills GameBoyShades with what `nearestColor` answers for each green (the green itself

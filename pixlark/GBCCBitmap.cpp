@@ -1,6 +1,6 @@
 #include <pixlark/GBCCBitmap.h>
 
-#include <platform/Exception.h>
+#include <platform/base/Exception.h>
 
 #include <algorithm>
 
@@ -17,7 +17,8 @@ void TGBCCBitmap::SetBounds(int32_t w, int32_t h, bool KeepData)
     if (KeepData) {
         const int32_t columns = std::min(Width, w);
         for (int32_t y = 0; y < std::min(Height, h); ++y)
-            std::copy_n(Pixels.begin() + static_cast<ptrdiff_t>(y) * Width, columns, resized.begin() + static_cast<ptrdiff_t>(y) * w);
+            std::copy_n(Pixels.begin() + static_cast<ptrdiff_t>(y) * Width, columns,
+                        resized.begin() + static_cast<ptrdiff_t>(y) * w);
     }
     Pixels = std::move(resized);
     Width = w;
@@ -52,7 +53,8 @@ void TGBCCBitmap::LoadBitmap(const platform::TBitmap& bitmap)
     const platform::TCanvas& canvas = bitmap.GetCanvas();
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x)
-            Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] = ColorToComp(canvas.GetPixels(x, y));
+            Pixels[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] =
+                ColorToComp(canvas.GetPixels(x, y));
 }
 
 } // namespace pixlark

@@ -3,8 +3,8 @@
 // Bit 10 is stored as given and ignored when a comp colour becomes a screen colour.
 #pragma once
 
-#include <platform/Bitmap.h>
-#include <platform/Color.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/Color.h>
 
 #include <cstdint>
 #include <vector>

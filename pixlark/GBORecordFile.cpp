@@ -37,8 +37,7 @@ int32_t Get32(const uint8_t* p)
 
 } // namespace
 
-TGBORecordFile::TGBORecordFile(std::unique_ptr<platform::TFileStream> stream, bool created,
-                               const TGBOFormat& format)
+TGBORecordFile::TGBORecordFile(std::unique_ptr<platform::TFileStream> stream, bool created, const TGBOFormat& format)
     : FStream(std::move(stream)), FFormat(format)
 {
     if (created) {
@@ -197,7 +196,7 @@ int64_t TGBORecordFile::PrepareAppend(TScan& scan)
 {
     if (scan.NegativeAt >= 0)
         Fail("This GBO-file is damaged: the record at offset " + std::to_string(scan.NegativeAt) +
-                      " has a negative size");
+             " has a negative size");
     if (scan.End <= FStream->GetSize())
         return scan.End;
     FStream->SetSize(scan.LastStart);
@@ -228,8 +227,7 @@ void TGBORecordFile::AppendOrRollBack(Step step)
 
 // Writes header + data + zeros up to size at `at`, the end of the records; the new record
 // becomes current. dataCount <= size.
-void TGBORecordFile::WriteRecord(int64_t at, const TGBOKey& key, int32_t size, const uint8_t* data,
-                                 int32_t dataCount)
+void TGBORecordFile::WriteRecord(int64_t at, const TGBOKey& key, int32_t size, const uint8_t* data, int32_t dataCount)
 {
     TCursor next;
     next.Header = FFormat.NewHeader;
@@ -357,8 +355,7 @@ void TGBORecordFile::SaveTo(const TGBOKey& key, int32_t size, const void* buffer
     if (!Locate(key)) {
         Append(key, std::max(size, 0), data, std::max(size, 0));
         FCur.FirstOfKey = true; // there was no record of the key before it
-    }
-    else if (size > CurSize())
+    } else if (size > CurSize())
         Grow(size, data, size);
     else
         SaveData(buffer, size);

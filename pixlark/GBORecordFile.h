@@ -4,7 +4,7 @@
 // version classes; this unit holds what they share.
 #pragma once
 
-#include <platform/Stream.h>
+#include <platform/base/Stream.h>
 
 #include <array>
 #include <cstdint>
@@ -16,12 +16,12 @@ namespace pixlark {
 
 // Where a version keeps its header fields; all numbers are little-endian.
 struct TGBOFormat {
-    char VersionDigit;   // fourth byte of the signature "GBO?"
-    int32_t HeaderSize;  // bytes before a record's data (8 or 20)
-    int32_t IDOffset;    // ID, then object ID at +2 and, with HasThirdID, third ID at +4
+    char VersionDigit; // fourth byte of the signature "GBO?"
+    int32_t HeaderSize; // bytes before a record's data (8 or 20)
+    int32_t IDOffset; // ID, then object ID at +2 and, with HasThirdID, third ID at +4
     bool HasThirdID;
-    int32_t SizeOffset;  // signed 32-bit data size
-    uint16_t DeletedID;  // the ID that marks a record deleted
+    int32_t SizeOffset; // signed 32-bit data size
+    uint16_t DeletedID; // the ID that marks a record deleted
     std::array<uint8_t, 20> NewHeader; // how every header this class writes starts (marker)
     void (*Raise)(const std::string& message); // throws the version's EGBOError; never returns
 };
@@ -50,9 +50,9 @@ public:
     TGBORecordFile(const TGBORecordFile&) = delete;
     TGBORecordFile& operator=(const TGBORecordFile&) = delete;
 
-    bool FileIsEmpty();   // the file is exactly the 4-byte signature: it holds no records
+    bool FileIsEmpty(); // the file is exactly the 4-byte signature: it holds no records
     void ProcessHeader(); // reads a header at the stream position; it becomes the current record
-    void First();         // the first record becomes current
+    void First(); // the first record becomes current
     // Moves to the record after the current one; on the last record nothing changes.
     void Next();
     // True on the last record (already, not after it) and on an empty file. The walk is:
@@ -114,8 +114,8 @@ private:
 
     // What a pass over all headers finds (see Scan).
     struct TScan {
-        int64_t End = 4;         // where the last reachable record ends (may pass the file's end)
-        int64_t LastStart = -1;  // header offset of that record
+        int64_t End = 4; // where the last reachable record ends (may pass the file's end)
+        int64_t LastStart = -1; // header offset of that record
         int64_t NegativeAt = -1; // header offset of a record with a negative size, which ends the walk
         std::vector<int64_t> Copies; // header offsets of live records with the key, after a given offset
     };

@@ -13,16 +13,13 @@ namespace pixlark {
 
 namespace {
 
-constexpr int32_t MaxCount = 64;          // every item's count field holds 1..64
-constexpr int32_t BlockBits = 15;         // 32 KiB blocks bound the search for long inputs
+constexpr int32_t MaxCount = 64; // every item's count field holds 1..64
+constexpr int32_t BlockBits = 15; // 32 KiB blocks bound the search for long inputs
 constexpr uint32_t OffsetModulus = 65536; // copy offsets are 16 bits
 
 enum TItemKind : uint8_t { ikByteRun = 0x00, ikPairRun = 0x40, ikCopy = 0x80, ikLiteral = 0xC0 };
 
-constexpr uint8_t CodeByte(TItemKind kind, int32_t count)
-{
-    return static_cast<uint8_t>(kind | (count - 1));
-}
+constexpr uint8_t CodeByte(TItemKind kind, int32_t count) { return static_cast<uint8_t>(kind | (count - 1)); }
 
 // ---------------------------------------------------------------------------------------------
 // Encoder
@@ -31,14 +28,11 @@ constexpr uint8_t CodeByte(TItemKind kind, int32_t count)
 // is 0; beyond, it is the start of the 32 KiB block before i's own, so a source is never more
 // than 65535 bytes back (the largest distance a 16-bit offset can hold) and at least the 32768
 // bytes before i are always searched.
-constexpr int32_t SearchStart(int32_t i)
-{
-    return std::max(0, (i >> BlockBits) - 1) << BlockBits;
-}
+constexpr int32_t SearchStart(int32_t i) { return std::max(0, (i >> BlockBits) - 1) << BlockBits; }
 
 struct Match {
     int32_t Length = 0; // 0 when nothing earlier matches
-    int32_t Start = 0;  // lowest source position among the matches of that length
+    int32_t Start = 0; // lowest source position among the matches of that length
 };
 
 // The longest earlier match for the encoder's position i: the longest prefix (up to 64 bytes) of
@@ -81,11 +75,11 @@ private:
     static constexpr uint32_t FreeKey = 0xFFFFFFFF; // states stay below 2^24
 
     struct State {
-        int32_t Len;             // length of the longest string of the state
-        int32_t Link;            // suffix link; None for the initial state
-        int32_t FirstEnd;        // input position of the last byte of the first occurrence
-        int32_t Chain;           // the state's newest transition in the hash table, None for none
-        int32_t OneTarget;       // the state's first transition, kept inline: most have one
+        int32_t Len; // length of the longest string of the state
+        int32_t Link; // suffix link; None for the initial state
+        int32_t FirstEnd; // input position of the last byte of the first occurrence
+        int32_t Chain; // the state's newest transition in the hash table, None for none
+        int32_t OneTarget; // the state's first transition, kept inline: most have one
         uint8_t OneByte;
     };
     // A transition (state, byte) -> Target of the hash table, Key being state << 8 | byte.
@@ -234,13 +228,13 @@ private:
     const uint8_t* In;
     int32_t Size;
     int32_t Base = 0; // first input position in the automaton
-    int32_t End = 0;  // one past the last input position in the automaton
+    int32_t End = 0; // one past the last input position in the automaton
     int32_t Last = 0; // state of the whole text [Base, End)
     std::unique_ptr<State[]> States; // room for the 2N + 1 states that N bytes can need
     int32_t StateCount = 0;
     std::array<int32_t, 256> RootTargets;
     std::vector<Slot> Slots; // 2^SlotBits of them, at most half in use
-    int32_t SlotBits = 4;    // kept across restarts, as the next window needs as many
+    int32_t SlotBits = 4; // kept across restarts, as the next window needs as many
     std::vector<ChainLink> Chain;
 };
 
@@ -327,8 +321,7 @@ class Encoder {
 public:
     Encoder(const uint8_t* in, int32_t size, void* out, int32_t outSize)
         : In(in), Size(size), Finder(in, size), Out(out, outSize)
-    {
-    }
+    {}
 
     int32_t Run()
     {
@@ -376,7 +369,7 @@ private:
     int32_t Size;
     EarlierMatchFinder Finder;
     StreamWriter Out;
-    int32_t I = 0;       // current input position
+    int32_t I = 0; // current input position
     int32_t Pending = 0; // first pending literal byte; the pending bytes are [Pending, I)
 };
 
@@ -432,7 +425,7 @@ void CopyBack(uint8_t* out, size_t distance, size_t count)
 }
 
 struct DecodePosition {
-    size_t At = 0;  // stream offset of the next item
+    size_t At = 0; // stream offset of the next item
     size_t Pos = 0; // output produced so far
 };
 
@@ -506,13 +499,15 @@ BulkCursor BulkItem(const uint8_t* in, uint8_t* out, BulkCursor c)
 template <bool Early>
 bool DecodeBulkBlock(const uint8_t* in, const uint8_t* inEnd, uint8_t* out, uint8_t* outEnd, BulkCursor& c)
 {
-    size_t budget = std::min(static_cast<size_t>(inEnd - c.In) / BulkInRoom, static_cast<size_t>(outEnd - c.Out) / BulkOutRoom);
+    size_t budget =
+        std::min(static_cast<size_t>(inEnd - c.In) / BulkInRoom, static_cast<size_t>(outEnd - c.Out) / BulkOutRoom);
     if (budget == 0)
         return false;
     const size_t pos = static_cast<size_t>(c.Out - out);
     const uint32_t low = Early ? static_cast<uint32_t>(OffsetModulus - pos) : 1u;
     const uint32_t span = low <= OffsetModulus - 16 ? OffsetModulus - 15 - low : 0; // offsets low..65520
-    const ptrdiff_t back = static_cast<ptrdiff_t>(low) - static_cast<ptrdiff_t>(OffsetModulus); // offset - 65536 = test + back
+    const ptrdiff_t back =
+        static_cast<ptrdiff_t>(low) - static_cast<ptrdiff_t>(OffsetModulus); // offset - 65536 = test + back
     if constexpr (Early)
         budget = std::min<size_t>(budget, 64);
     BulkCursor d = c;
@@ -631,7 +626,8 @@ std::vector<uint8_t> GBPack(std::span<const uint8_t> data)
     const auto size = static_cast<int32_t>(data.size());
     std::vector<uint8_t> stream =
         platform::GuardAllocation([&] { return std::vector<uint8_t>(static_cast<size_t>(GBPackBound(size))); });
-    stream.resize(static_cast<size_t>(GBPackBuf(data.data(), size, stream.data(), static_cast<int32_t>(stream.size()))));
+    stream.resize(
+        static_cast<size_t>(GBPackBuf(data.data(), size, stream.data(), static_cast<int32_t>(stream.size()))));
     return stream;
 }
 

@@ -12,7 +12,7 @@
 //   00000000           end marker (a byte run of count 1, which the encoder never writes)
 #pragma once
 
-#include <platform/Exception.h>
+#include <platform/base/Exception.h>
 
 #include <cstdint>
 #include <span>

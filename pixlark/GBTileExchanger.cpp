@@ -4,8 +4,8 @@
 #include <corvane/AppMessage.h>
 #include <corvane/mainlib.h>
 #include <pixlark/ColorController.h>
-#include <platform/Application.h>
-#include <platform/List.h>
+#include <platform/base/List.h>
+#include <platform/ui/Application.h>
 
 #include <algorithm>
 
@@ -27,10 +27,7 @@ void WriteLong(uint8_t* at, uint32_t value)
         at[i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-uint16_t ReadWord(const uint8_t* at)
-{
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
-}
+uint16_t ReadWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
 
 void WriteWord(uint8_t* at, uint16_t value)
 {
@@ -50,21 +47,14 @@ void WriteColorSets(uint8_t* at, const TGBColorSets& sets)
         WriteLong(at + 4 * i, sets[i]);
 }
 
-TGBTile& TileAt(const platform::TList& tiles, int32_t index)
-{
-    return *static_cast<TGBTile*>(tiles.Get(index));
-}
+TGBTile& TileAt(const platform::TList& tiles, int32_t index) { return *static_cast<TGBTile*>(tiles.Get(index)); }
 
 } // namespace
 
 TGBTileExchanger::TGBTileExchanger(platform::TWinControl* Control, bool ReadOnly) : Control(Control), ReadOnly(ReadOnly)
-{
-}
+{}
 
-TGBTileExchanger::~TGBTileExchanger()
-{
-    SetActive(false);
-}
+TGBTileExchanger::~TGBTileExchanger() { SetActive(false); }
 
 void TGBTileExchanger::SetActive(bool Value)
 {
@@ -109,20 +99,11 @@ void TGBTileExchanger::SetTileSize(TGBTileSize Value)
     TileSize = Value;
 }
 
-int32_t TGBTileExchanger::Capacity() const
-{
-    return std::min(PixelAreaSize / TileBytes(), ColorSetWords);
-}
+int32_t TGBTileExchanger::Capacity() const { return std::min(PixelAreaSize / TileBytes(), ColorSetWords); }
 
-uint8_t* TGBTileExchanger::WritableBlock() const
-{
-    return CanPublish() ? static_cast<uint8_t*>(Mem->Memory) : nullptr;
-}
+uint8_t* TGBTileExchanger::WritableBlock() const { return CanPublish() ? static_cast<uint8_t*>(Mem->Memory) : nullptr; }
 
-const uint8_t* TGBTileExchanger::Block() const
-{
-    return Mem ? static_cast<const uint8_t*>(Mem->Memory) : nullptr;
-}
+const uint8_t* TGBTileExchanger::Block() const { return Mem ? static_cast<const uint8_t*>(Mem->Memory) : nullptr; }
 
 // Refusing up front keeps the block whole: a set that does not fit is not half written.
 void TGBTileExchanger::CheckFits(int32_t TileCount) const
@@ -133,15 +114,9 @@ void TGBTileExchanger::CheckFits(int32_t TileCount) const
                                " tiles of " + std::to_string(TileWidth) + "x" + std::to_string(TileHeight));
 }
 
-int32_t TGBTileExchanger::PublishedCount() const
-{
-    return TileData ? TileData->GetCount() : 0;
-}
+int32_t TGBTileExchanger::PublishedCount() const { return TileData ? TileData->GetCount() : 0; }
 
-void TGBTileExchanger::Announce(uint16_t Code)
-{
-    Message->SendAppMessage(Code, platform::Application->GetHandle());
-}
+void TGBTileExchanger::Announce(uint16_t Code) { Message->SendAppMessage(Code, platform::Application->GetHandle()); }
 
 void TGBTileExchanger::WriteDim(uint8_t* block) const
 {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include <pixlark/gbconst.h>
-#include <platform/Exception.h>
-#include <platform/Messages.h>
+#include <platform/base/Exception.h>
+#include <platform/ui/Messages.h>
 
 #include <cstdint>
 #include <functional>
@@ -16,12 +16,12 @@
 namespace platform {
 class TList;
 class TWinControl;
-}
+} // namespace platform
 
 namespace corvane {
 class TAppMessage;
 class TAppMem;
-}
+} // namespace corvane
 
 namespace pixlark {
 
@@ -42,16 +42,16 @@ class TGBTileExchanger {
 public:
     // The exchange block: its size and the offsets of its parts (little-endian numbers).
     static constexpr int32_t BlockSize = 50964;
-    static constexpr int32_t SignatureOffset = 0;     // "TU01", written by the full upload
-    static constexpr int32_t PixelsOffset = 4;        // tile n at 4 + n * W * H, W bytes a row
+    static constexpr int32_t SignatureOffset = 0; // "TU01", written by the full upload
+    static constexpr int32_t PixelsOffset = 4; // tile n at 4 + n * W * H, W bytes a row
     static constexpr int32_t PixelAreaSize = 49152;
     static constexpr int32_t ColorSetsOffset = 49156; // tile n's colour-set word at 49156 + 2n
     static constexpr int32_t ColorSetWords = 768;
     static constexpr int32_t CountOffset = 50692;
     static constexpr int32_t WidthOffset = 50696;
     static constexpr int32_t HeightOffset = 50700;
-    static constexpr int32_t PaletteOffset = 50704;   // the 4 palette bytes
-    static constexpr int32_t CGBSetsOffset = 50708;   // 32 colours of 4 bytes
+    static constexpr int32_t PaletteOffset = 50704; // the 4 palette bytes
+    static constexpr int32_t CGBSetsOffset = 50708; // 32 colours of 4 bytes
     static constexpr int32_t SGBSetsOffset = 50836;
 
     // Announcement codes (the message's WParam); 0..32767 name one changed tile.
@@ -113,9 +113,9 @@ public:
     void ExchangeToTile(int32_t TileNr);
     void ExchangeToList();
     void ExchangeToDim();
-    void ExchangeToPal();        // raises OnChange(GBTEPal, 0)
-    void ExchangeToColorSets();  // raises OnChange(GBTEColSets, 0)
-    void ExchangeToTotal();      // dimensions, list, palette, colour sets, then OnChange(GBTETotal, 0)
+    void ExchangeToPal(); // raises OnChange(GBTEPal, 0)
+    void ExchangeToColorSets(); // raises OnChange(GBTEColSets, 0)
+    void ExchangeToTotal(); // dimensions, list, palette, colour sets, then OnChange(GBTETotal, 0)
 
     // Installed as the message's handler: ignores this application's own broadcasts and, while
     // TileData is unassigned, everything; otherwise applies the announced part.

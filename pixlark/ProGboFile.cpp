@@ -6,8 +6,7 @@ namespace {
 
 [[noreturn]] void Raise(const std::string& message) { throw EGBOError(message); }
 
-constexpr TGBOFormat Version1{'1', 20, 6, true, 16, DeletedID,
-                              {'Z', 'K', 'W', 'R', 'T', 'L'}, Raise};
+constexpr TGBOFormat Version1{'1', 20, 6, true, 16, DeletedID, {'Z', 'K', 'W', 'R', 'T', 'L'}, Raise};
 
 std::unique_ptr<platform::TFileStream> OpenFile(const std::string& fileName, bool createNew)
 {
@@ -19,7 +18,6 @@ std::unique_ptr<platform::TFileStream> OpenFile(const std::string& fileName, boo
 
 TProGBOFile::TProGBOFile(const std::string& fileName, bool createNew)
     : TGBORecordFile(OpenFile(fileName, createNew), createNew, Version1)
-{
-}
+{}
 
 } // namespace pixlark::ProGboFile

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <pixlark/GBORecordFile.h>
-#include <platform/Exception.h>
+#include <platform/base/Exception.h>
 
 #include <string>
 

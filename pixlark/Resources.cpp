@@ -1,7 +1,7 @@
 #include <pixlark/Resources.h>
 
 #include <pixlark/ColorController.h>
-#include <platform/Color.h>
+#include <platform/graphics/Color.h>
 
 #include <algorithm>
 #include <array>
@@ -58,7 +58,7 @@ TCursorImage Pipette()
     TCursorImage cursor{32, 32, {0, 15}, std::vector<uint8_t>(32 * 32, 0)};
     for (int32_t y = 0; y < 32; ++y)
         for (int32_t x = 0; x < 32; ++x) {
-            const double along = (x + 15 - y) / std::sqrt(2.0);   // from the tip along the pipette
+            const double along = (x + 15 - y) / std::sqrt(2.0); // from the tip along the pipette
             const double across = std::abs(x + y - 15) / std::sqrt(2.0); // from its axis
             uint8_t pixel = 0;
             if (along < 0)

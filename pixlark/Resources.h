@@ -3,7 +3,7 @@
 // Boy Color look), the cursor "PIP" (a pipette) and the bitmap "GBCARTICONGBC" (a cartridge).
 #pragma once
 
-#include <platform/Resources.h>
+#include <platform/graphics/Resources.h>
 
 namespace pixlark {
 

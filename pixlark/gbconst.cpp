@@ -1,7 +1,7 @@
 #include <pixlark/gbconst.h>
 
-#include <platform/Exception.h>
-#include <platform/List.h>
+#include <platform/base/Exception.h>
+#include <platform/base/List.h>
 
 #include <algorithm>
 #include <cstring>
@@ -28,17 +28,26 @@ TGBTileSize GetTileSize(int32_t Width, int32_t Height)
 void DetermineTileSize(TGBTileSize TileSize, int32_t& Width, int32_t& Height)
 {
     switch (TileSize) {
-    case gbts8x8: Width = 8; Height = 8; break;
-    case gbts8x16: Width = 8; Height = 16; break;
-    case gbts16x16: Width = 16; Height = 16; break;
-    default: Width = 32; Height = 32; break;
+    case gbts8x8:
+        Width = 8;
+        Height = 8;
+        break;
+    case gbts8x16:
+        Width = 8;
+        Height = 16;
+        break;
+    case gbts16x16:
+        Width = 16;
+        Height = 16;
+        break;
+    default:
+        Width = 32;
+        Height = 32;
+        break;
     }
 }
 
-TColor FlipColor(TColor Color)
-{
-    return ((Color & 0xFF) << 16) + (Color & 0xFF00) + ((Color & 0xFF0000) >> 16);
-}
+TColor FlipColor(TColor Color) { return ((Color & 0xFF) << 16) + (Color & 0xFF00) + ((Color & 0xFF0000) >> 16); }
 
 TColor NormalizeClipColor(TColor Color)
 {
@@ -189,15 +198,15 @@ std::unique_ptr<T[]> NewZeroed(int64_t count)
 
 // A new Width x Height array; with `old`, the values inside both sizes are copied from it.
 template <class T>
-std::unique_ptr<T[]> ResizeGrid(const T* old, int32_t oldWidth, int32_t oldHeight, int32_t newWidth,
-                                int32_t newHeight)
+std::unique_ptr<T[]> ResizeGrid(const T* old, int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int32_t newHeight)
 {
     auto grid = NewZeroed<T>(static_cast<int64_t>(newWidth) * newHeight);
     if (old) {
         int32_t rows = std::min(oldHeight, newHeight);
         int32_t cols = std::min(oldWidth, newWidth);
         for (int32_t r = 0; r < rows; ++r)
-            std::copy_n(old + static_cast<int64_t>(r) * oldWidth, cols, grid.get() + static_cast<int64_t>(r) * newWidth);
+            std::copy_n(old + static_cast<int64_t>(r) * oldWidth, cols,
+                        grid.get() + static_cast<int64_t>(r) * newWidth);
     }
     return grid;
 }

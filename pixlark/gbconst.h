@@ -3,9 +3,9 @@
 // type that the map views edit.
 #pragma once
 
-#include <platform/Color.h>
-#include <platform/Input.h>
-#include <platform/ShortString.h>
+#include <platform/base/ShortString.h>
+#include <platform/graphics/Color.h>
+#include <platform/ui/Input.h>
 
 #include <array>
 #include <bit>
@@ -65,7 +65,7 @@ inline void SetColorSetWord(TGBTile& tile, uint16_t word)
     tile.ColorSet[1] = static_cast<uint8_t>(word >> 8);
 }
 
-extern const std::string QuarrixTitle;   // "Quarrix"
+extern const std::string QuarrixTitle; // "Quarrix"
 extern const std::string QuarrixVersion; // "2.2"
 
 // (8,8), (8,16) and (16,16) name their sizes; every other pair gives gbts32x32.
@@ -93,10 +93,10 @@ void ConvertTileSize(TGBTileSize FromSize, TGBTileSize ToSize, platform::TList& 
 
 // One map cell, 6 bytes little-endian. The map type only stores and copies cells.
 struct TGBMapCell {
-    uint16_t Tile;      // tile number
+    uint16_t Tile; // tile number
     uint8_t ColorGroup; // colour group 0..2, shown when the map grid shows property colours
-    uint8_t Flags;      // bits $10 and $20 mirror the tile
-    uint16_t Palette;   // bits 0-3: GBC colour set + 1; bits 8-10: other modes' set + 1; 0 = none
+    uint8_t Flags; // bits $10 and $20 mirror the tile
+    uint16_t Palette; // bits 0-3: GBC colour set + 1; bits 8-10: other modes' set + 1; 0 = none
 };
 static_assert(sizeof(TGBMapCell) == 6);
 static_assert(std::endian::native == std::endian::little, "map cells are stored little-endian");

@@ -1,6 +1,6 @@
 #include <pixlark/gbofile.h>
 
-#include <platform/Application.h>
+#include <platform/ui/Application.h>
 
 #include <chrono>
 #include <thread>
@@ -44,7 +44,6 @@ std::unique_ptr<platform::TFileStream> OpenFile(const std::string& fileName, boo
 
 TGBOFile::TGBOFile(const std::string& fileName, bool createNew)
     : TGBORecordFile(OpenFile(fileName, createNew), createNew, Version0)
-{
-}
+{}
 
 } // namespace pixlark::gbofile

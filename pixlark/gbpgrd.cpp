@@ -42,10 +42,7 @@ void TGBPixelGrid::SetNibbleMarkers(bool Value)
     Invalidate();
 }
 
-void TGBPixelGrid::SetControlSize()
-{
-    SetBounds(GetLeft(), GetTop(), TW * PixelSize + 1, TH * PixelSize + 1);
-}
+void TGBPixelGrid::SetControlSize() { SetBounds(GetLeft(), GetTop(), TW * PixelSize + 1, TH * PixelSize + 1); }
 
 void TGBPixelGrid::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight)
 {

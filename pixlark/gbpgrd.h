@@ -4,8 +4,8 @@
 #pragma once
 
 #include <pixlark/gbconst.h>
-#include <platform/Bitmap.h>
-#include <platform/CustomControl.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/ui/CustomControl.h>
 
 #include <cstdint>
 

@@ -13,8 +13,7 @@ constexpr int32_t Zoom = 3; // screen pixels per tile pixel, each way
 
 TGBShowCase::TGBShowCase(platform::TComponent* AOwner)
     : TCustomControl(AOwner), Surface(std::make_unique<corvane::TShadowCanvas>(1, 1))
-{
-}
+{}
 
 TGBShowCase::~TGBShowCase() = default;
 
@@ -79,9 +78,7 @@ void TGBShowCase::DrawPixel(int32_t x, int32_t y)
     canvas.Brush.Style = platform::bsSolid;
     canvas.Rectangle(Zoom * x, Zoom * y, Zoom * x + Zoom, Zoom * y + Zoom);
     const platform::TRect first = platform::Rect(0, 0, Zoom * TW, Zoom * TH);
-    ForEachOtherCopy([&](int32_t X, int32_t Y) {
-        canvas.CopyRect(platform::Offset(first, X, Y), canvas, first);
-    });
+    ForEachOtherCopy([&](int32_t X, int32_t Y) { canvas.CopyRect(platform::Offset(first, X, Y), canvas, first); });
 }
 
 } // namespace pixlark

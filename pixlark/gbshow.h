@@ -4,7 +4,7 @@
 #pragma once
 
 #include <pixlark/gbconst.h>
-#include <platform/CustomControl.h>
+#include <platform/ui/CustomControl.h>
 
 #include <cstdint>
 #include <memory>

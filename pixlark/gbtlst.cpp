@@ -2,7 +2,7 @@
 
 #include <corvane/ShadowCanvas.h>
 #include <pixlark/ColorController.h>
-#include <platform/List.h>
+#include <platform/base/List.h>
 
 #include <algorithm>
 #include <string>
@@ -27,8 +27,7 @@ constexpr std::array<GlyphRows, TGBTileList::BookmarkCount> BookmarkGlyphs{{
 } // namespace
 
 TGBTileList::TGBTileList(platform::TComponent* AOwner)
-    : platform::TCustomControl(AOwner),
-      TileSurface(std::make_unique<corvane::TShadowCanvas>(1, 1)),
+    : platform::TCustomControl(AOwner), TileSurface(std::make_unique<corvane::TShadowCanvas>(1, 1)),
       GlyphSurface(std::make_unique<corvane::TShadowCanvas>(GlyphWidth, GlyphHeight)),
       ScrollBar(new platform::TScrollBar(this))
 {
@@ -68,20 +67,14 @@ void TGBTileList::SetTileCount(int32_t Value)
     SetControlSize();
 }
 
-int32_t TGBTileList::TilesAvailable() const
-{
-    return TileData ? TileData->GetCount() : 0;
-}
+int32_t TGBTileList::TilesAvailable() const { return TileData ? TileData->GetCount() : 0; }
 
 bool TGBTileList::IsVisibleTile(int32_t n) const
 {
     return n >= 0 && n < TilesAvailable() && n >= TopTile && n < TopTile + TileCount;
 }
 
-const TGBTile& TGBTileList::Tile(int32_t n) const
-{
-    return *static_cast<const TGBTile*>(TileData->Get(n));
-}
+const TGBTile& TGBTileList::Tile(int32_t n) const { return *static_cast<const TGBTile*>(TileData->Get(n)); }
 
 void TGBTileList::SetControlSize()
 {
@@ -130,10 +123,7 @@ void TGBTileList::SetTileData(platform::TList* List)
     Paint();
 }
 
-int32_t TGBTileList::GetBookmark(int32_t i) const
-{
-    return i >= 0 && i < BookmarkCount ? Bookmarks[i] : -1;
-}
+int32_t TGBTileList::GetBookmark(int32_t i) const { return i >= 0 && i < BookmarkCount ? Bookmarks[i] : -1; }
 
 void TGBTileList::SetBookmark(int32_t i, int32_t Tile)
 {
@@ -182,10 +172,7 @@ void TGBTileList::ScrollEvent(platform::TObject*, platform::TScrollCode ScrollCo
     Paint();
 }
 
-void TGBTileList::WMEraseBkgnd(platform::TMessage& Message)
-{
-    Message.Result = 1;
-}
+void TGBTileList::WMEraseBkgnd(platform::TMessage& Message) { Message.Result = 1; }
 
 void TGBTileList::FollowScrollBar()
 {
@@ -301,8 +288,8 @@ void TGBTileList::DrawTileColumn()
 
 void TGBTileList::DrawTileBlocks(int32_t n, int32_t Top)
 {
-    const uint32_t* table = n == SelTile ? GBColorController->GetCurShadowSelColorSets()
-                                         : GBColorController->GetCurShadowColorSets();
+    const uint32_t* table =
+        n == SelTile ? GBColorController->GetCurShadowSelColorSets() : GBColorController->GetCurShadowColorSets();
     const TGBTile& tile = Tile(n);
     for (int32_t y = 0; y < TH; ++y)
         for (int32_t x = 0; x < TW; ++x)
@@ -321,7 +308,8 @@ void TGBTileList::DrawPixel(int32_t x, int32_t y)
 {
     if (Freezed || !GBColorController || !IsVisibleTile(SelTile) || x < 0 || x >= TW || y < 0 || y >= TH)
         return;
-    const TColor color = GBColorController->GetCurSelColorSets()[GBColorController->TileColorIndex(Tile(SelTile), x, y)];
+    const TColor color =
+        GBColorController->GetCurSelColorSets()[GBColorController->TileColorIndex(Tile(SelTile), x, y)];
     platform::TCanvas& canvas = GetCanvas();
     canvas.Pen.Color = color;
     const int32_t top = (SelTile - TopTile) * RowHeight() + 1;

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <pixlark/gbconst.h>
-#include <platform/Bitmap.h>
-#include <platform/CustomControl.h>
-#include <platform/ScrollBar.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/ui/CustomControl.h>
+#include <platform/ui/ScrollBar.h>
 
 #include <array>
 #include <cstdint>

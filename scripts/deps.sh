@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig1-dev libpng-dev
   fonts-dejavu-core fonts-liberation
   xvfb xauth libx11-dev libxtst-dev
-  clang libclang-rt-14-dev
+  clang clang-format libclang-rt-14-dev
 )
 
 missing=()

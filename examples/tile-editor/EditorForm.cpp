@@ -7,8 +7,8 @@
 #include <pixlark/gbpgrd.h>
 #include <pixlark/gbshow.h>
 #include <pixlark/gbtlst.h>
-#include <platform/List.h>
-#include <platform/Messages.h>
+#include <platform/base/List.h>
+#include <platform/ui/Messages.h>
 
 #include <algorithm>
 #include <array>
@@ -26,7 +26,8 @@ constexpr std::array<const char*, 4> SizeNames{"8x8", "8x16", "16x16", "32x32"};
 
 const TSizeChoice& ChoiceFor(TGBTileSize size)
 {
-    return *std::find_if(SizeChoices.begin(), SizeChoices.end(), [size](const TSizeChoice& c) { return c.Size == size; });
+    return *std::find_if(SizeChoices.begin(), SizeChoices.end(),
+                         [size](const TSizeChoice& c) { return c.Size == size; });
 }
 
 } // namespace
@@ -38,7 +39,9 @@ TEditorForm::TEditorForm(platform::TComponent* AOwner, platform::TList& ATiles)
     for (platform::TControl* view : {static_cast<platform::TControl*>(Grid), static_cast<platform::TControl*>(List),
                                      static_cast<platform::TControl*>(Show), static_cast<platform::TControl*>(Pens)})
         view->SetParent(this);
-    Grid->OnPixelClick = [this](int32_t x, int32_t y, platform::TMouseButton b, TGBUpdateMode& u) { PixelClicked(x, y, b, u); };
+    Grid->OnPixelClick = [this](int32_t x, int32_t y, platform::TMouseButton b, TGBUpdateMode& u) {
+        PixelClicked(x, y, b, u);
+    };
     List->OnAfterSelect = [this](platform::TObject*) { ShowSelectedTile(); };
     List->OnKeyDown = [this](platform::TObject*, uint16_t& Key, platform::TShiftState) { HandleKey(Key); };
     LayOut();

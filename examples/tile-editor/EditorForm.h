@@ -11,7 +11,7 @@
 #include "Layout.h"
 
 #include <pixlark/gbconst.h>
-#include <platform/Form.h>
+#include <platform/ui/Form.h>
 
 #include <cstdint>
 
@@ -23,7 +23,7 @@ class TGBTileExchanger;
 class TGBPixelGrid;
 class TGBShowCase;
 class TGBTileList;
-}
+} // namespace pixlark
 
 namespace tile_editor {
 

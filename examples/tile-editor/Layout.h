@@ -4,7 +4,7 @@
 
 #include <pixlark/ColorController.h>
 #include <pixlark/gbconst.h>
-#include <platform/Types.h>
+#include <platform/base/Types.h>
 
 #include <algorithm>
 #include <array>
@@ -62,13 +62,13 @@ inline TEditorLayout LayoutFor(const TSizeChoice& choice, int32_t scrollBarWidth
 
 // Eight colour sets for the Game Boy Color modes, lightest colour first.
 constexpr pixlark::TGBColorSets DemoColorSets{
-    platform::RGB(224, 248, 208), platform::RGB(136, 192, 112), platform::RGB(52, 104, 86), platform::RGB(8, 24, 32),
-    platform::RGB(255, 236, 214), platform::RGB(255, 140, 100), platform::RGB(180, 40, 40), platform::RGB(50, 10, 20),
-    platform::RGB(230, 240, 255), platform::RGB(120, 170, 255), platform::RGB(40, 70, 180), platform::RGB(10, 15, 50),
-    platform::RGB(255, 250, 200), platform::RGB(240, 200, 80), platform::RGB(160, 110, 20), platform::RGB(60, 30, 0),
+    platform::RGB(224, 248, 208), platform::RGB(136, 192, 112), platform::RGB(52, 104, 86),  platform::RGB(8, 24, 32),
+    platform::RGB(255, 236, 214), platform::RGB(255, 140, 100), platform::RGB(180, 40, 40),  platform::RGB(50, 10, 20),
+    platform::RGB(230, 240, 255), platform::RGB(120, 170, 255), platform::RGB(40, 70, 180),  platform::RGB(10, 15, 50),
+    platform::RGB(255, 250, 200), platform::RGB(240, 200, 80),  platform::RGB(160, 110, 20), platform::RGB(60, 30, 0),
     platform::RGB(245, 230, 255), platform::RGB(190, 140, 230), platform::RGB(110, 50, 160), platform::RGB(35, 10, 55),
     platform::RGB(220, 255, 250), platform::RGB(100, 210, 200), platform::RGB(20, 120, 120), platform::RGB(0, 40, 45),
-    platform::RGB(240, 230, 220), platform::RGB(180, 150, 120), platform::RGB(110, 80, 60), platform::RGB(40, 25, 20),
+    platform::RGB(240, 230, 220), platform::RGB(180, 150, 120), platform::RGB(110, 80, 60),  platform::RGB(40, 25, 20),
     platform::RGB(255, 235, 245), platform::RGB(250, 150, 200), platform::RGB(190, 50, 120), platform::RGB(60, 10, 40),
 };
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <pixlark/gbconst.h>
-#include <platform/CustomControl.h>
+#include <platform/ui/CustomControl.h>
 
 #include <cstdint>
 
@@ -16,7 +16,7 @@ public:
 
     // The tile whose colour set the swatches show (not owned; nullptr shows set 0).
     const pixlark::TGBTile* Tile = nullptr;
-    uint8_t LeftValue = 3;  // pixel value the left button paints
+    uint8_t LeftValue = 3; // pixel value the left button paints
     uint8_t RightValue = 0; // pixel value the right button paints
 
     void Paint() override;

@@ -5,9 +5,9 @@
 
 #include <pixlark/gbpgrd.h>
 #include <pixlark/gbtlst.h>
-#include <platform/Application.h>
-#include <platform/Backend.h>
-#include <platform/Messages.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Backend.h>
+#include <platform/ui/Messages.h>
 
 namespace tile_editor {
 
@@ -34,8 +34,8 @@ public:
         Send(platform::ikMouseMove, start, button, 0);
         Send(platform::ikMouseDown, start, button, 0);
         for (int32_t i = 1; i <= steps; ++i) {
-            const platform::TPoint at = FormPoint(control, {from.X + (to.X - from.X) * i / steps,
-                                                            from.Y + (to.Y - from.Y) * i / steps});
+            const platform::TPoint at =
+                FormPoint(control, {from.X + (to.X - from.X) * i / steps, from.Y + (to.Y - from.Y) * i / steps});
             Send(platform::ikMouseMove, at, button, ButtonState(button));
         }
         Send(platform::ikMouseUp, FormPoint(control, to), button, ButtonState(button));
@@ -55,7 +55,9 @@ public:
 private:
     static platform::TShiftState ButtonState(platform::TMouseButton button)
     {
-        return button == platform::mbLeft ? platform::ssLeft : button == platform::mbRight ? platform::ssRight : platform::ssMiddle;
+        return button == platform::mbLeft    ? platform::ssLeft
+               : button == platform::mbRight ? platform::ssRight
+                                             : platform::ssMiddle;
     }
 
     platform::TPoint FormPoint(platform::TControl& control, platform::TPoint point) const
@@ -96,10 +98,7 @@ platform::TPoint ListRow(TEditorForm& form, int32_t row)
     return {30, row * rh + rh / 2};
 }
 
-platform::TPoint Swatch(int32_t value)
-{
-    return {1 + value * (SwatchSize + 1) + SwatchSize / 2, 1 + SwatchSize / 2};
-}
+platform::TPoint Swatch(int32_t value) { return {1 + value * (SwatchSize + 1) + SwatchSize / 2, 1 + SwatchSize / 2}; }
 
 } // namespace
 

@@ -14,11 +14,11 @@
 
 #include <pixlark/ColorController.h>
 #include <pixlark/GBTileExchanger.h>
-#include <platform/Application.h>
-#include <platform/Png.h>
+#include <platform/graphics/Png.h>
+#include <platform/ui/Application.h>
 
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {

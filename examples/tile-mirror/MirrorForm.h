@@ -4,8 +4,8 @@
 #pragma once
 
 #include <pixlark/GBTileExchanger.h>
-#include <platform/Form.h>
-#include <platform/List.h>
+#include <platform/base/List.h>
+#include <platform/ui/Form.h>
 
 #include <tiles2bpp.h>
 
@@ -15,7 +15,7 @@
 namespace pixlark {
 class TGBShowCase;
 class TGBTileList;
-}
+} // namespace pixlark
 
 namespace tile_mirror {
 

@@ -14,8 +14,8 @@
 
 #include <pixlark/ColorController.h>
 #include <pixlark/gbtlst.h>
-#include <platform/Application.h>
-#include <platform/Png.h>
+#include <platform/graphics/Png.h>
+#include <platform/ui/Application.h>
 
 #include <unistd.h>
 

@@ -11,9 +11,9 @@
 // 0), high-DPI scaling, window decorations in the geometry (a form's size is its client size),
 // auto-repeat of held mouse buttons.
 
-#include <platform/Exception.h>
-#include <platform/Messages.h>
+#include <platform/base/Exception.h>
 #include <platform/sdl/SdlBackend.h>
+#include <platform/ui/Messages.h>
 
 #include <algorithm>
 #include <map>
@@ -95,10 +95,7 @@ bool MouseButton(uint8_t sdl, TMouseButton& b)
     }
 }
 
-TShiftState ButtonShift(TMouseButton b)
-{
-    return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
-}
+TShiftState ButtonShift(TMouseButton b) { return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle; }
 
 // Decodes UTF-8 text into the code points 1..255 it holds (others are dropped: 8-bit text).
 std::vector<uint32_t> Latin1Chars(const char* text)
@@ -146,8 +143,8 @@ public:
 
     void CreateNativeWindow(HWND Window, const std::string& Caption, const TRect& B) override
     {
-        SDL_Window* win = SDL_CreateWindow(Caption.c_str(), B.Left, B.Top, std::max(B.Width(), 1), std::max(B.Height(), 1),
-                                           SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+        SDL_Window* win = SDL_CreateWindow(Caption.c_str(), B.Left, B.Top, std::max(B.Width(), 1),
+                                           std::max(B.Height(), 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
         if (!win)
             throw EInvalidOperation(std::string("SDL cannot create a window: ") + SDL_GetError());
         SDL_Renderer* renderer = SDL_CreateRenderer(win, -1, 0);
@@ -206,8 +203,8 @@ public:
             if (n.Texture)
                 SDL_DestroyTexture(n.Texture);
             // RGB888 is 32-bit 0x00RRGGBB: the surface's own layout, copied as it is.
-            n.Texture = SDL_CreateTexture(n.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, Surface.Width,
-                                          Surface.Height);
+            n.Texture = SDL_CreateTexture(n.Renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                          Surface.Width, Surface.Height);
             n.TextureWidth = Surface.Width;
             n.TextureHeight = Surface.Height;
         }

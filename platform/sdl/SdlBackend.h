@@ -2,7 +2,7 @@
 // links Pixlark::platform_sdl can choose it (PLATFORM_BACKEND=sdl, or Application's option).
 #pragma once
 
-#include <platform/Backend.h>
+#include <platform/ui/Backend.h>
 
 namespace platform {
 

@@ -8,10 +8,7 @@ namespace platform {
 
 namespace {
 
-Display* Dpy(void* handle)
-{
-    return static_cast<Display*>(handle);
-}
+Display* Dpy(void* handle) { return static_cast<Display*>(handle); }
 
 } // namespace
 

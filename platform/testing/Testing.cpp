@@ -1,7 +1,7 @@
-#include <platform/Application.h>
-#include <platform/Exception.h>
-#include <platform/Png.h>
+#include <platform/base/Exception.h>
+#include <platform/graphics/Png.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/Application.h>
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ TCustomForm& FormOf(TControl& Control)
     return *form;
 }
 
-void InjectMouse(TControl& Control, TInputKind Kind, TPoint P, TMouseButton Button, TShiftState Shift, int32_t Clicks = 1,
-                 int32_t Delta = 0)
+void InjectMouse(TControl& Control, TInputKind Kind, TPoint P, TMouseButton Button, TShiftState Shift,
+                 int32_t Clicks = 1, int32_t Delta = 0)
 {
     TInputEvent e;
     e.Kind = Kind;
@@ -41,10 +41,7 @@ void InjectMouse(TControl& Control, TInputKind Kind, TPoint P, TMouseButton Butt
     PumpUntilIdle();
 }
 
-TShiftState ButtonShift(TMouseButton b)
-{
-    return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle;
-}
+TShiftState ButtonShift(TMouseButton b) { return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle; }
 
 } // namespace
 
@@ -64,10 +61,7 @@ std::unique_ptr<TForm> CreateForm(int32_t Width, int32_t Height)
     return form;
 }
 
-void MouseMove(TControl& Control, TPoint P, TShiftState Shift)
-{
-    InjectMouse(Control, ikMouseMove, P, mbLeft, Shift);
-}
+void MouseMove(TControl& Control, TPoint P, TShiftState Shift) { InjectMouse(Control, ikMouseMove, P, mbLeft, Shift); }
 
 void MouseDown(TControl& Control, TPoint P, TMouseButton Button, TShiftState Shift, int32_t Clicks)
 {
@@ -135,10 +129,7 @@ void Resize(TCustomForm& Form, int32_t Width, int32_t Height)
     PumpUntilIdle();
 }
 
-void PumpUntilIdle()
-{
-    Application->ProcessMessages();
-}
+void PumpUntilIdle() { Application->ProcessMessages(); }
 
 TColor PixelAt(TControl& Control, int32_t X, int32_t Y)
 {

@@ -3,8 +3,8 @@
 // until it is idle, reading pixels back, and a PNG of a form when a test has failed.
 #pragma once
 
-#include <platform/Form.h>
-#include <platform/HeadlessBackend.h>
+#include <platform/ui/Form.h>
+#include <platform/ui/HeadlessBackend.h>
 
 #include <memory>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "PeerProcess.h"
 
-#include <platform/PeerLink.h>
-#include <platform/RegisteredMessage.h>
+#include <platform/session/RegisteredMessage.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/PeerLink.h>
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,8 @@ TEST(TAppMessage, ObjectsOnOneControlChainAndUnhookInReverseOrder)
 {
     TJoinedSession joined;
     TRecordingForm window;
-    TAppMessage first(window.Form.get(), "Chain"), second(window.Form.get(), "chain"), silent(window.Form.get(), "CHAIN");
+    TAppMessage first(window.Form.get(), "Chain"), second(window.Form.get(), "chain"),
+        silent(window.Form.get(), "CHAIN");
     first.OnAppMessage = [&](TMessage&) { window.Log.push_back("first"); };
     second.OnAppMessage = [&](TMessage&) { window.Log.push_back("second"); };
     const uint32_t number = first.GetMessageNumber();

@@ -33,7 +33,7 @@ TEST(TShadowCanvas, StartsBlackAndStoresRowsBottomUp)
         EXPECT_EQ(s.GetPixelMemory()[i], 0u);
     s.SetPixel(0, 0, C);
     s.SetPixel(2, 1, 0xABCDEF);
-    EXPECT_EQ(s.GetPixelMemory()[3], C);        // top-left is in the last row of memory
+    EXPECT_EQ(s.GetPixelMemory()[3], C); // top-left is in the last row of memory
     EXPECT_EQ(s.GetPixelMemory()[2], 0xABCDEFu); // bottom-right ends the first row
     EXPECT_EQ(s.GetPixel(0, 0), C);
 
@@ -60,12 +60,30 @@ TEST(TShadowCanvas, DrawingClipsAtEveryEdge)
         {"HorLine from the left", [](TShadowCanvas& s) { s.HorLine(-2, 1, 3, C); }, "....|#...|...."},
         {"VerLine from above", [](TShadowCanvas& s) { s.VerLine(3, -1, 2, C); }, "...#|....|...."},
         {"Rectangle from above left", [](TShadowCanvas& s) { s.RectangleSized(-1, -1, 2, 3, C); }, "#...|#...|...."},
-        {"nothing right of or below", [](TShadowCanvas& s) {
-             s.HorLine(4, 0, 3, C); s.VerLine(0, 3, 3, C); s.RectangleSized(0, 3, 2, 2, C); s.SetPixel(4, 0, C); }, "....|....|...."},
-        {"nothing left of or above", [](TShadowCanvas& s) {
-             s.HorLine(-5, 0, 3, C); s.VerLine(-1, 0, 3, C); s.RectangleSized(0, -3, 2, 2, C); s.SetPixel(0, -1, C); }, "....|....|...."},
-        {"empty sizes", [](TShadowCanvas& s) {
-             s.HorLine(0, 0, 0, C); s.VerLine(0, 0, -1, C); s.RectangleSized(0, 0, 0, 2, C); s.RectangleSized(0, 0, 2, -2, C); }, "....|....|...."},
+        {"nothing right of or below",
+         [](TShadowCanvas& s) {
+             s.HorLine(4, 0, 3, C);
+             s.VerLine(0, 3, 3, C);
+             s.RectangleSized(0, 3, 2, 2, C);
+             s.SetPixel(4, 0, C);
+         },
+         "....|....|...."},
+        {"nothing left of or above",
+         [](TShadowCanvas& s) {
+             s.HorLine(-5, 0, 3, C);
+             s.VerLine(-1, 0, 3, C);
+             s.RectangleSized(0, -3, 2, 2, C);
+             s.SetPixel(0, -1, C);
+         },
+         "....|....|...."},
+        {"empty sizes",
+         [](TShadowCanvas& s) {
+             s.HorLine(0, 0, 0, C);
+             s.VerLine(0, 0, -1, C);
+             s.RectangleSized(0, 0, 0, 2, C);
+             s.RectangleSized(0, 0, 2, -2, C);
+         },
+         "....|....|...."},
     };
     for (const auto& c : cases) {
         TShadowCanvas s(4, 3);

@@ -1,5 +1,5 @@
 #include <corvane/mainlib.h>
-#include <platform/StringList.h>
+#include <platform/base/StringList.h>
 
 #include <gtest/gtest.h>
 
@@ -50,8 +50,8 @@ TEST(mainlib, CopySetAndCompare)
 TEST(mainlib, BitsNeeded)
 {
     const std::pair<int32_t, int32_t> cases[] = {
-        {0, 1}, {1, 1}, {-7, 1}, {INT32_MIN, 1}, {2, 2}, {3, 2}, {255, 8}, {256, 9},
-        {1023, 10}, {1024, 11}, {INT32_MAX, 31},
+        {0, 1},   {1, 1},   {-7, 1},    {INT32_MIN, 1}, {2, 2},          {3, 2},
+        {255, 8}, {256, 9}, {1023, 10}, {1024, 11},     {INT32_MAX, 31},
     };
     for (auto [n, bits] : cases)
         EXPECT_EQ(BitsNeeded(n), bits) << n;

@@ -20,7 +20,7 @@ public:
         edited.ColorSet[0] = 1;
         for (int32_t x = 0; x < 16; ++x)
             edited.Pixels[2 * 32 + x] = 3; // dragged over with the left pen
-        edited.Pixels[5 * 32 + 5] = 1;     // clicked with the right pen
+        edited.Pixels[5 * 32 + 5] = 1; // clicked with the right pen
         Tile(0).ColorSet[0] = 2;
     }
     pixlark::TGBTile& Tile(int32_t n) { return *static_cast<pixlark::TGBTile*>(Set.Tiles.Get(n)); }

@@ -7,9 +7,9 @@
 #include <tiles2bpp.h>
 
 #include <pixlark/ColorController.h>
-#include <platform/Bitmap.h>
-#include <platform/Png.h>
-#include <platform/System.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/Png.h>
+#include <platform/ui/System.h>
 
 #include <gtest/gtest.h>
 
@@ -76,8 +76,8 @@ TEST_F(TileEditorScreenshot, TileListShowsEveryTileInItsRow)
             for (int32_t x = 0; x < 16; ++x) {
                 const TColor shown = At(Layout.List.Left + 23 + 2 * x, Layout.List.Top + k * rowHeight + 1 + 2 * y);
                 const TColor expected = k >= Tiles.Count() ? platform::ColorToRGB(platform::clBtnFace)
-                                        : k == 0          ? Selected(Tiles.Tile(k), x, y)
-                                                          : Plain(Tiles.Tile(k), x, y);
+                                        : k == 0           ? Selected(Tiles.Tile(k), x, y)
+                                                           : Plain(Tiles.Tile(k), x, y);
                 ASSERT_EQ(shown, expected) << "row " << k << ", tile pixel (" << x << ", " << y << ")";
             }
 }

@@ -27,10 +27,10 @@
 #include <corvane/AppMessage.h>
 #include <pixlark/ColorController.h>
 #include <pixlark/GBTileExchanger.h>
-#include <platform/Application.h>
-#include <platform/Form.h>
-#include <platform/List.h>
-#include <platform/PeerLink.h>
+#include <platform/base/List.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Form.h>
+#include <platform/ui/PeerLink.h>
 
 #include <unistd.h>
 
@@ -148,7 +148,8 @@ public:
         } else if (command == "signal") {
             uint32_t code = 0;
             in >> code;
-            corvane::TAppMessage(nullptr, "GBQVTILE" + Exchanger->GetFileName()).SendAppMessage(static_cast<uint16_t>(code), 0);
+            corvane::TAppMessage(nullptr, "GBQVTILE" + Exchanger->GetFileName())
+                .SendAppMessage(static_cast<uint16_t>(code), 0);
         } else if (command == "listen") {
             std::string name;
             std::getline(in >> std::ws, name);
@@ -247,8 +248,8 @@ private:
             AddCorner(tiles, *static_cast<TGBTile*>(item));
         cgb.Add(Controller->CGBSets.data(), sizeof Controller->CGBSets);
         sgb.Add(Controller->SGBSets.data(), sizeof Controller->SGBSets);
-        return "state active=" + std::to_string(Exchanger->GetActive()) + " size=" +
-               std::to_string(Exchanger->GetTileWidth()) + "x" + std::to_string(Exchanger->GetTileHeight()) +
+        return "state active=" + std::to_string(Exchanger->GetActive()) +
+               " size=" + std::to_string(Exchanger->GetTileWidth()) + "x" + std::to_string(Exchanger->GetTileHeight()) +
                " count=" + std::to_string(Tiles.GetCount()) + " pal=" + Hex(Controller->Palette.data(), 4) +
                " cgb=" + cgb.Text() + " sgb=" + sgb.Text() + " tiles=" + tiles.Text();
     }

@@ -2,7 +2,7 @@
 // ipc_peer processes driven by command lines while the test's own transport keeps serving.
 #pragma once
 
-#include <platform/SocketTransport.h>
+#include <platform/session/SocketTransport.h>
 
 #include <sys/types.h>
 
@@ -18,7 +18,7 @@ class TTestSession {
 public:
     TTestSession();
     ~TTestSession();
-    std::string Root;      // what XDG_RUNTIME_DIR names
+    std::string Root; // what XDG_RUNTIME_DIR names
     std::string Directory; // the session directory inside it
 };
 

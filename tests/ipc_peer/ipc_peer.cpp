@@ -17,10 +17,10 @@
 //   close                     lets go of the block -> ok
 //   quit                      exits
 #include <corvane/AppMem.h>
-#include <platform/Exception.h>
-#include <platform/RegisteredMessage.h>
-#include <platform/SharedMemory.h>
-#include <platform/SocketTransport.h>
+#include <platform/base/Exception.h>
+#include <platform/session/RegisteredMessage.h>
+#include <platform/session/SharedMemory.h>
+#include <platform/session/SocketTransport.h>
 
 #include <poll.h>
 #include <unistd.h>
@@ -44,10 +44,7 @@ struct TPeer {
     std::unique_ptr<corvane::TAppMem> AppMem;
     bool Quit = false;
 
-    uint8_t* Block() const
-    {
-        return static_cast<uint8_t*>(Shm ? Shm->Memory() : AppMem ? AppMem->Memory : nullptr);
-    }
+    uint8_t* Block() const { return static_cast<uint8_t*>(Shm ? Shm->Memory() : AppMem ? AppMem->Memory : nullptr); }
 
     intptr_t Receive(uint32_t msg, uint32_t wParam, uint32_t lParam)
     {

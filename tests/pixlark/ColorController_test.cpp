@@ -1,9 +1,9 @@
 #include <pixlark/ColorController.h>
 
 #include <corvane/ShadowCanvas.h>
-#include <platform/Bitmap.h>
-#include <platform/Form.h>
-#include <platform/Gdi.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/Gdi.h>
+#include <platform/ui/Form.h>
 
 #include <gtest/gtest.h>
 
@@ -118,8 +118,7 @@ TEST_F(ControllerFixture, ModeSwitchNeedsNoRebuild)
 TEST(TranslateToGBCColor, KnownColours)
 {
     const std::pair<TColor, TColor> cases[] = {
-        {0xFFFFFF, 0xEFEFE6}, {0x000000, 0x202020}, {0x0000FF, 0x4646BE},
-        {0x00FF00, 0x6EBE6E}, {0xFF0000, 0xBE6E20},
+        {0xFFFFFF, 0xEFEFE6}, {0x000000, 0x202020}, {0x0000FF, 0x4646BE}, {0x00FF00, 0x6EBE6E}, {0xFF0000, 0xBE6E20},
     };
     for (auto [in, out] : cases)
         EXPECT_EQ(TranslateToGBCColor(in), out) << std::hex << in;
@@ -132,7 +131,7 @@ TEST_F(ControllerFixture, TileColorIndexStaysInsideRecordAndTable)
         int32_t slot, index;
     };
     const Case cases[] = {
-        {5, 2, 1, 0, 21}, {5, 2, 1, 1, 9},  {7, 0, 3, 0, 31}, {8, 0, 0, 0, 28},
+        {5, 2, 1, 0, 21},     {5, 2, 1, 1, 9},  {7, 0, 3, 0, 31}, {8, 0, 0, 0, 28},
         {255, 0, 200, 0, 31}, {0, 9, 4, 1, 31}, {3, 6, 2, 5, 26}, {3, 6, 2, -1, 14},
     };
     TGBTile tile{};

@@ -1,5 +1,5 @@
 #include <pixlark/gbconst.h>
-#include <platform/List.h>
+#include <platform/base/List.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <pixlark/GBCCBitmap.h>
 
-#include <platform/Exception.h>
+#include <platform/base/Exception.h>
 
 #include <gtest/gtest.h>
 

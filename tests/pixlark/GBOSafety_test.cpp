@@ -11,8 +11,8 @@
 
 #include <map>
 #include <optional>
-#include <span>
 #include <random>
+#include <span>
 
 using namespace testfiles;
 
@@ -150,8 +150,8 @@ void ExpectIntact(const std::string& name, const Model& before, const Step* inFl
     if (inFlight)
         Apply(after, *inFlight);
     for (Key k : V::Keys) {
-        const bool ok = Holds<V>(f, k, Find(before, k)) ||
-                        (inFlight && k == inFlight->key && Holds<V>(f, k, Find(after, k)));
+        const bool ok =
+            Holds<V>(f, k, Find(before, k)) || (inFlight && k == inFlight->key && Holds<V>(f, k, Find(after, k)));
         EXPECT_TRUE(ok) << "record " << k.ID << "," << k.ObjectID << "," << k.ThirdID;
     }
 }
@@ -214,7 +214,9 @@ TYPED_TEST(GBOSafety, TheFileIsExclusiveForTheObjectsWholeLife)
 TYPED_TEST(GBOSafety, ABriefHoldByAnotherProcessIsBridgedByVersion0Only)
 {
     using V = TypeParam;
-    { typename V::File f(this->Name(), true); }
+    {
+        typename V::File f(this->Name(), true);
+    }
     // Version 1 meets a holder that keeps the file until released, so the refusal cannot
     // depend on how fast this process gets there.
     FileHolder other(this->Name(), "rw", std::is_same_v<V, Version0> ? 150 : -1);
@@ -233,15 +235,19 @@ TYPED_TEST(GBOSafety, DamagedFilesAreWalkedReadAndExtendedSafely)
     const Key a = V::Keys[0], b = V::Keys[1], fresh = V::Keys[2];
     const Bytes dataA{1, 2, 3};
     const Bytes sig = Text(std::string("GBO") + V::Digit);
-    const Bytes recordA = [&] { Bytes r = V::Header(a, 3); r.insert(r.end(), dataA.begin(), dataA.end()); return r; }();
+    const Bytes recordA = [&] {
+        Bytes r = V::Header(a, 3);
+        r.insert(r.end(), dataA.begin(), dataA.end());
+        return r;
+    }();
     Bytes shortHeader = V::Header(b, 5);
     shortHeader.resize(V::HeaderSize - 3);
     struct Case {
         const char* name;
         Bytes file;
-        int records;            // records a walk visits
+        int records; // records a walk visits
         std::optional<Bytes> b; // what LoadFrom(b, 8) gives, if found
-        bool extensible;        // whether a new record can be appended
+        bool extensible; // whether a new record can be appended
     } cases[] = {
         {"negative size first", Join({V::Header(a, -1), dataA, V::Header(b, 2), {9, 9}}), 1, std::nullopt, false},
         {"negative size last", Join({recordA, V::Header(b, -100)}), 2, Bytes(8, 0), false},
@@ -273,7 +279,8 @@ TYPED_TEST(GBOSafety, DamagedFilesAreWalkedReadAndExtendedSafely)
                     ADD_FAILURE() << "appended where no walk can reach";
                 } catch (const typename V::Error& e) {
                     EXPECT_NE(std::string(e.what()).find("This GBO-file is damaged: the record at offset"),
-                              std::string::npos) << e.what();
+                              std::string::npos)
+                        << e.what();
                 }
                 EXPECT_EQ(ReadBytes(this->Name()), before);
                 continue;
@@ -291,7 +298,6 @@ TYPED_TEST(GBOSafety, DamagedFilesAreWalkedReadAndExtendedSafely)
         }
     }
 }
-
 
 // A growth that the file system refuses (a file-size limit, in a child process): the old
 // record stays current and intact, the file keeps its exact bytes, and the object goes on.
@@ -353,12 +359,16 @@ TYPED_TEST(GBOSafety, AFailureAtAnyWriteSeekOrResizeLeavesEarlierRecordsIntact)
     using V = TypeParam;
     const Key* k = V::Keys;
     const std::vector<Step> script = {
-        {k[0], Bytes(20, 0xA0)}, {k[1], Bytes(8, 0xB0)},  {k[2], Bytes(30, 0xC0)}, // create
-        {k[0], Bytes(10, 0xA1)},                                                  // overwrite in place
-        {k[1], Bytes(50, 0xB1)},                                                  // grow
-        {k[2], {}},                                                               // delete
-        {k[0], Bytes(64, 0xA2)}, {k[2], Bytes(5, 0xC1)},  {k[1], Bytes(80, 0xB2)}, // grow, re-create, grow
-        {k[0], {}},                                                               // delete
+        {k[0], Bytes(20, 0xA0)},
+        {k[1], Bytes(8, 0xB0)},
+        {k[2], Bytes(30, 0xC0)}, // create
+        {k[0], Bytes(10, 0xA1)}, // overwrite in place
+        {k[1], Bytes(50, 0xB1)}, // grow
+        {k[2], {}}, // delete
+        {k[0], Bytes(64, 0xA2)},
+        {k[2], Bytes(5, 0xC1)},
+        {k[1], Bytes(80, 0xB2)}, // grow, re-create, grow
+        {k[0], {}}, // delete
     };
     for (int64_t n = 1;; ++n) {
         SCOPED_TRACE(testing::Message() << "failing operation " << n);
@@ -399,7 +409,9 @@ TYPED_TEST(GBOSafety, KilledAtRandomMomentsTheFileKeepsEveryReturnedSave)
     using V = TypeParam;
     constexpr uint64_t seed = 0x5EED6B0;
     std::mt19937 killAfter(seed);
-    { typename V::File f(this->Name(), true); }
+    {
+        typename V::File f(this->Name(), true);
+    }
     Model model;
     uint64_t next = 0;
     for (int run = 0; run < 25; ++run) {

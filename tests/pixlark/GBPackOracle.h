@@ -18,10 +18,7 @@ using Bytes = std::vector<uint8_t>;
 
 // First source position a copy at i may use: every earlier position up to 64 KiB of input, then
 // the start of the 32 KiB block before i's own.
-inline int32_t FirstCandidate(int32_t i)
-{
-    return i < 65536 ? 0 : (i / 32768 - 1) * 32768;
-}
+inline int32_t FirstCandidate(int32_t i) { return i < 65536 ? 0 : (i / 32768 - 1) * 32768; }
 
 inline Bytes Pack(std::span<const uint8_t> in)
 {
@@ -99,9 +96,7 @@ inline std::optional<Bytes> Unpack(std::span<const uint8_t> s, size_t outSize)
         const uint8_t* p = s.data() + at;
         at += payload;
         switch (code >> 6) {
-        case 0:
-            out.insert(out.end(), count, p[0]);
-            break;
+        case 0: out.insert(out.end(), count, p[0]); break;
         case 1:
             for (size_t t = 0; t < count; ++t)
                 out.insert(out.end(), {p[0], p[1]});
@@ -114,9 +109,7 @@ inline std::optional<Bytes> Unpack(std::span<const uint8_t> s, size_t outSize)
                 out.push_back(out[out.size() - distance]);
             break;
         }
-        default:
-            out.insert(out.end(), p, p + count);
-            break;
+        default: out.insert(out.end(), p, p + count); break;
         }
         if (out.size() > outSize)
             return std::nullopt;
@@ -218,8 +211,9 @@ inline Bytes RepeatedBlocks(size_t n, uint32_t seed)
     for (uint32_t count = 0; b.size() < n; ++count) {
         const Bytes& block = pool[rng() % pool.size()];
         b.insert(b.end(), block.begin(), block.end());
-        b.insert(b.end(), {0xFF, static_cast<uint8_t>(0x80 | (count >> 14 & 0x7F)),
-                           static_cast<uint8_t>(0x80 | (count >> 7 & 0x7F)), static_cast<uint8_t>(0x80 | (count & 0x7F))});
+        b.insert(b.end(),
+                 {0xFF, static_cast<uint8_t>(0x80 | (count >> 14 & 0x7F)),
+                  static_cast<uint8_t>(0x80 | (count >> 7 & 0x7F)), static_cast<uint8_t>(0x80 | (count & 0x7F))});
     }
     b.resize(n);
     return b;
@@ -249,9 +243,9 @@ struct NamedInput {
 // The generated kinds at one size, one input each (periodic data at periods 2..64 is separate).
 inline std::vector<NamedInput> Kinds(size_t n, uint32_t seed)
 {
-    return {{"random", Random(n, seed)},          {"tile_like", TileLike(n, seed)},
-            {"long_runs", LongRuns(n, seed)},     {"byte_pairs", BytePairs(n, seed)},
-            {"periodic_7", Periodic(n, 7, seed)}, {"repeated_blocks", RepeatedBlocks(n, seed)},
+    return {{"random", Random(n, seed)},           {"tile_like", TileLike(n, seed)},
+            {"long_runs", LongRuns(n, seed)},      {"byte_pairs", BytePairs(n, seed)},
+            {"periodic_7", Periodic(n, 7, seed)},  {"repeated_blocks", RepeatedBlocks(n, seed)},
             {"near_repeats", NearRepeats(n, seed)}};
 }
 

@@ -242,9 +242,9 @@ TEST(GBPack, RoundTripsEveryKindAndSize)
             const Bytes stream = GBPack(input.Data);
             ASSERT_EQ(GBUnpack(stream), input.Data);
             Bytes exact(n);
-            ASSERT_EQ(GBUnpackBuf(stream.data(), static_cast<int32_t>(stream.size()), exact.data(),
-                                  static_cast<int32_t>(n)),
-                      static_cast<int32_t>(n));
+            ASSERT_EQ(
+                GBUnpackBuf(stream.data(), static_cast<int32_t>(stream.size()), exact.data(), static_cast<int32_t>(n)),
+                static_cast<int32_t>(n));
             ASSERT_EQ(exact, input.Data);
         }
     }
@@ -261,7 +261,8 @@ TEST(GBUnpack, DecodesWhatTheConsoleDecodes)
     const std::vector<Case> cases = {
         {"byte_run_of_two", {0x01, 0x41, 0x00}, {0x41, 0x41}},
         {"single_pair", {0x40, 0x41, 0x42, 0x00}, {0x41, 0x42}},
-        {"overlapping_copy_repeats", {0xC1, 0x41, 0x42, 0x85, 0xFE, 0xFF, 0x00},
+        {"overlapping_copy_repeats",
+         {0xC1, 0x41, 0x42, 0x85, 0xFE, 0xFF, 0x00},
          {0x41, 0x42, 0x41, 0x42, 0x41, 0x42, 0x41, 0x42}},
         {"short_copy", {0xC0, 0x41, 0x80, 0xFF, 0xFF, 0x00}, {0x41, 0x41}},
         {"bytes_after_end_marker_are_not_read", {0xC0, 0x41, 0x00, 0xC7}, {0x41}},
@@ -329,19 +330,26 @@ TEST(GBUnpack, RefusesBadStreamsNamingTheOffset)
         {{}, 16, "Stream ends before the end marker at offset 0"},
         {{0xC0, 0x41}, 16, "Stream ends before the end marker at offset 2"},
         {{0x02}, 16, "Stream ends before the end marker: the item at offset 0 needs 1 more bytes, 0 left"},
-        {{0xC0, 0x41, 0xC3, 0x01, 0x02}, 16,
+        {{0xC0, 0x41, 0xC3, 0x01, 0x02},
+         16,
          "Stream ends before the end marker: the item at offset 2 needs 4 more bytes, 2 left"},
         {{0x83, 0xFF}, 16, "Stream ends before the end marker: the item at offset 0 needs 2 more bytes, 1 left"},
-        {{0x83, 0xFF, 0xFF, 0x00}, 16,
+        {{0x83, 0xFF, 0xFF, 0x00},
+         16,
          "Copy source before the start of the output: the copy at offset 0 reaches 1 bytes back from output byte 0"},
-        {{0xC0, 0x41, 0x83, 0xFE, 0xFF, 0x00}, 16,
+        {{0xC0, 0x41, 0x83, 0xFE, 0xFF, 0x00},
+         16,
          "Copy source before the start of the output: the copy at offset 2 reaches 2 bytes back from output byte 1"},
-        {{0xC0, 0x41, 0x83, 0x01, 0x00, 0x00}, 16,
-         "Copy source before the start of the output: the copy at offset 2 reaches 65535 bytes back from output byte 1"},
-        {{0xC0, 0x41, 0x80, 0x00, 0x00, 0x00}, 16,
+        {{0xC0, 0x41, 0x83, 0x01, 0x00, 0x00},
+         16,
+         "Copy source before the start of the output: the copy at offset 2 reaches 65535 bytes back from output byte "
+         "1"},
+        {{0xC0, 0x41, 0x80, 0x00, 0x00, 0x00},
+         16,
          "Copy source not behind the output position: the copy at offset 2 has offset 0"},
         {{0x3F, 0x00, 0x00}, 63, "Output larger than OutSize (63 bytes): the item at offset 0 ends at output byte 64"},
-        {{0xC1, 0x41, 0x42, 0x7F, 0x01, 0x02, 0x00}, 100,
+        {{0xC1, 0x41, 0x42, 0x7F, 0x01, 0x02, 0x00},
+         100,
          "Output larger than OutSize (100 bytes): the item at offset 3 ends at output byte 130"},
         // The same refusals amid a long stream.
         {Concat({{0xFF}, Counting(0, 64), {0xFF}, Counting(64, 64), {0x80, 0x00, 0x00}, Fill(70, 0xC0), {0x00}}), 1000,
@@ -351,8 +359,8 @@ TEST(GBUnpack, RefusesBadStreamsNamingTheOffset)
         {Concat({{0xFF}, Counting(0, 64), {0x7F, 0x01, 0x02}, Fill(70, 0xC0), {0x00}}), 150,
          "Output larger than OutSize (150 bytes): the item at offset 65 ends at output byte 192"},
         // And past 64 KiB of output, where every nonzero offset reaches inside the output.
-        {Concat({{0xFF}, Counting(0, 64), Fill(2100, 0x3F), {0x9F, 0x00, 0x00}, Fill(70, 0xC0), {0x00}}),
-         200000, "Copy source not behind the output position: the copy at offset 2165 has offset 0"},
+        {Concat({{0xFF}, Counting(0, 64), Fill(2100, 0x3F), {0x9F, 0x00, 0x00}, Fill(70, 0xC0), {0x00}}), 200000,
+         "Copy source not behind the output position: the copy at offset 2165 has offset 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Message);
@@ -377,13 +385,13 @@ TEST(GBUnpackBuf, OutputOfExactlyOutSizeFits)
     const Bytes data = gbpack_oracle::TileLike(1000, 9);
     const Bytes stream = GBPack(data);
     Bytes out(data.size() - 1);
-    EXPECT_THROW(GBUnpackBuf(stream.data(), static_cast<int32_t>(stream.size()), out.data(),
-                             static_cast<int32_t>(out.size())),
-                 EGBPack);
+    EXPECT_THROW(
+        GBUnpackBuf(stream.data(), static_cast<int32_t>(stream.size()), out.data(), static_cast<int32_t>(out.size())),
+        EGBPack);
     out.resize(data.size());
-    EXPECT_EQ(GBUnpackBuf(stream.data(), static_cast<int32_t>(stream.size()), out.data(),
-                          static_cast<int32_t>(out.size())),
-              1000);
+    EXPECT_EQ(
+        GBUnpackBuf(stream.data(), static_cast<int32_t>(stream.size()), out.data(), static_cast<int32_t>(out.size())),
+        1000);
     EXPECT_EQ(out, data);
 }
 

@@ -4,9 +4,9 @@
 
 #include <corvane/AppMem.h>
 #include <pixlark/ColorController.h>
-#include <platform/List.h>
-#include <platform/PeerLink.h>
+#include <platform/base/List.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/PeerLink.h>
 
 #include <gtest/gtest.h>
 
@@ -79,11 +79,13 @@ protected:
 TEST_F(TileExchange, PublisherFirstWritesEverythingAndALaterReceiverAdoptsIt)
 {
     TTool publisher("open Shared rw;tiles 10 1 1;palette 3 1 2 0;cgb 5 1193046;sgb 31 255;active 1");
-    EXPECT_EQ(publisher.Answer("peek 0 4"), "data 54553031");                     // "TU01"
-    EXPECT_EQ(publisher.Answer("peek 50692 12"), "data 0a000000" "08000000" "10000000"); // 10 tiles of 8x16
+    EXPECT_EQ(publisher.Answer("peek 0 4"), "data 54553031"); // "TU01"
+    EXPECT_EQ(publisher.Answer("peek 50692 12"), "data 0a000000"
+                                                 "08000000"
+                                                 "10000000"); // 10 tiles of 8x16
     EXPECT_EQ(publisher.Answer("peek 50704 4"), "data 03010200");
-    EXPECT_EQ(publisher.Answer("peek 50728 4"), "data 56341200");                 // CGB colour 5
-    EXPECT_EQ(publisher.Answer("peek 50960 4"), "data ff000000");                 // SGB colour 31
+    EXPECT_EQ(publisher.Answer("peek 50728 4"), "data 56341200"); // CGB colour 5
+    EXPECT_EQ(publisher.Answer("peek 50960 4"), "data ff000000"); // SGB colour 31
 
     TTool receiver("open shared ro;tiles 3 3 9");
     TLines activation = receiver.Run("active 1");
@@ -112,9 +114,9 @@ TEST_F(TileExchange, EachPublishedPartReachesTheReceiverWithItsEvent)
     TTool receiver("open Parts ro;active 1");
 
     struct Step {
-        std::string Edit;    // the publisher's host changes its data
+        std::string Edit; // the publisher's host changes its data
         std::string Publish; // and announces it
-        TLines Events;       // what the receiver raises
+        TLines Events; // what the receiver raises
     } const steps[] = {
         {"pixel 5 15 15 3;colorset 5 772", "publish tile 5", {"event GBTETile 5"}},
         {"tiles 6 2 5", "publish list", {"event GBTEList 0"}},
@@ -202,15 +204,15 @@ TEST_F(TileExchange, AReceiverTakesTheBlockAsOutsideInput)
 {
     TTool receiver("open Hostile ro;tiles 4 0 17;active 1");
     struct Case {
-        const char* Poke;    // written into the block by someone else
-        const char* Signal;  // then announced with a foreign handle
+        const char* Poke; // written into the block by someone else
+        const char* Signal; // then announced with a foreign handle
         TLines Events;
-        const char* State;   // the part of the receiver's state that must result
+        const char* State; // the part of the receiver's state that must result
     } const cases[] = {
         {"poke 50692 fbffffff", "signal 32769", {"event GBTEList 0"}, "size=8x8 count=0"},
         {"poke 50692 ffffff7f", "signal 32769", {"event GBTEList 0"}, "size=8x8 count=768"},
         {"poke 50696 0700000003000000", "signal 32770", {"event GBTEDim 0"}, "size=32x32 count=48"},
-        {"poke 50692 ffffff7f", "signal 48", NoEvents, "size=32x32 count=48"},    // beyond its tiles
+        {"poke 50692 ffffff7f", "signal 48", NoEvents, "size=32x32 count=48"}, // beyond its tiles
         {"poke 50692 ffffff7f", "signal 32767", NoEvents, "size=32x32 count=48"},
         {"poke 50696 0800000008000000", "signal 32773", NoEvents, "size=32x32 count=48"}, // no such part
         {"poke 50696 0800000008000000", "signal 65535", NoEvents, "size=32x32 count=48"},
@@ -250,8 +252,8 @@ TEST_F(TileExchange, AReadOnlyExchangerPublishesNothing)
 {
     TTool listener("open Quiet ro;active 1");
     TTool reader("open Quiet ro;tiles 5 0 20;active 1;palette 1 2 3 0");
-    for (const char* publish : {"publish tile 1", "publish list", "publish dim", "publish pal", "publish sets",
-                                "publish total"})
+    for (const char* publish :
+         {"publish tile 1", "publish list", "publish dim", "publish pal", "publish sets", "publish total"})
         EXPECT_EQ(reader.Answer(publish), "ok") << publish;
     EXPECT_EQ(reader.Answer("peek 0 50964"), "data " + Zeros(50964));
     EXPECT_EQ(listener.Events(), NoEvents);
@@ -288,7 +290,7 @@ TEST_F(TileExchangeInProcess, TwoExchangersInOneApplicationDoNotHearEachOther)
     publisher.SetActive(true);
     receiver.SetActive(true); // reads the block it found, without any message
     EXPECT_EQ(Events, (std::vector<pixlark::TGBTileExchangerChange>{pixlark::GBTEPal, pixlark::GBTEColSets,
-                                                                     pixlark::GBTETotal}));
+                                                                    pixlark::GBTETotal}));
     EXPECT_EQ(ReceiverTiles.GetCount(), 3);
     static_cast<pixlark::TGBTile*>(PublisherTiles[0])->Pixels[0] = 3;
     publisher.TileToExchange(0);

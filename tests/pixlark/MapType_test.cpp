@@ -116,7 +116,7 @@ TEST(TGBMapType, DefinitionLimitAndIgnoredIndexes)
     EXPECT_EQ(map.PropData[30], nullptr) << "the spare stays unassigned";
 
     TGBMapType small;
-    small.InsertPropDef(1, Def(0, "gap"));  // would leave definition 0 unassigned
+    small.InsertPropDef(1, Def(0, "gap")); // would leave definition 0 unassigned
     small.InsertPropDef(-1, Def(0, "neg"));
     EXPECT_EQ(small.PropCount, 0);
     small.DeletePropDef(0);

@@ -62,8 +62,8 @@ TEST_F(ProGBOFile, TheThirdIDNamesARecordOfItsOwn)
     EXPECT_FALSE(f.Locate(1, 2, 5));
 
     f.SaveTo(1, 2, 3, 12, grown.data());
-    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO1"), Header(0xFFFF, 2, 3, 10), a, Header(1, 2, 4, 10), b,
-                                      Header(1, 2, 3, 12), grown}));
+    EXPECT_EQ(ReadBytes(Name()),
+              Join({Text("GBO1"), Header(0xFFFF, 2, 3, 10), a, Header(1, 2, 4, 10), b, Header(1, 2, 3, 12), grown}));
 }
 
 TEST_F(ProGBOFile, AForeignMarkerIsAcceptedAndDeletionKeepsTheRestOfTheHeader)

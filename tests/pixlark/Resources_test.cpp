@@ -1,6 +1,6 @@
 #include <pixlark/Resources.h>
 
-#include <platform/Bitmap.h>
+#include <platform/graphics/Bitmap.h>
 
 #include <gtest/gtest.h>
 
@@ -34,10 +34,10 @@ TEST(PixlarkResources, GammaIsAHueByLightnessChart)
         EXPECT_EQ(ChartPixel(chart, 0, h.row), clBlack) << h.row;
         EXPECT_EQ(ChartPixel(chart, 44, h.row), clWhite) << h.row;
     }
-    EXPECT_EQ(ChartPixel(chart, 11, 0), RGB(128, 0, 0));   // a quarter of the way: half-dark red
-    EXPECT_EQ(ChartPixel(chart, 1, 0), RGB(12, 0, 0));     // full 8-bit steps, not multiples of 8
+    EXPECT_EQ(ChartPixel(chart, 11, 0), RGB(128, 0, 0)); // a quarter of the way: half-dark red
+    EXPECT_EQ(ChartPixel(chart, 1, 0), RGB(12, 0, 0)); // full 8-bit steps, not multiples of 8
     EXPECT_EQ(ChartPixel(chart, 33, 64), RGB(128, 128, 255)); // three quarters: pale blue
-    const TColor turning = ChartPixel(chart, 22, 95);         // 356.25 degrees: red with a little blue
+    const TColor turning = ChartPixel(chart, 22, 95); // 356.25 degrees: red with a little blue
     EXPECT_EQ(GetRValue(turning), 255);
     EXPECT_GT(GetBValue(turning), 0);
     EXPECT_LT(GetBValue(turning), 32);
@@ -50,8 +50,8 @@ TEST(PixlarkResources, GbcGammaIsTheChartThroughTheScreenLook)
     ASSERT_EQ(chart.GetWidth(), 45);
     ASSERT_EQ(chart.GetHeight(), 96);
     EXPECT_EQ(ChartPixel(chart, 44, 10), 0xEFEFE6u); // white
-    EXPECT_EQ(ChartPixel(chart, 0, 10), 0x202020u);  // black
-    EXPECT_EQ(ChartPixel(chart, 22, 0), 0x4646BEu);  // red
+    EXPECT_EQ(ChartPixel(chart, 0, 10), 0x202020u); // black
+    EXPECT_EQ(ChartPixel(chart, 22, 0), 0x4646BEu); // red
     EXPECT_EQ(ChartPixel(chart, 22, 32), 0x6EBE6Eu); // green
     EXPECT_EQ(ChartPixel(chart, 22, 64), 0xBE6E20u); // blue
 }
@@ -71,11 +71,12 @@ TEST(PixlarkResources, PipCursorIsAMonochromePipetteWithItsTipAtTheHotSpot)
             ASSERT_LE(p, 2);
             white |= p == 2;
             if (p)
-                ink = {std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1), std::max(ink.Bottom, y + 1)};
+                ink = {std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1),
+                       std::max(ink.Bottom, y + 1)};
         }
-    EXPECT_EQ(pip->Pixels[15 * 32], 1);   // the tip is black, at the hot spot
+    EXPECT_EQ(pip->Pixels[15 * 32], 1); // the tip is black, at the hot spot
     EXPECT_EQ(ink.Left, 0);
-    EXPECT_EQ(ink.Bottom, 16);            // nothing below the tip: it points to the lower left
+    EXPECT_EQ(ink.Bottom, 16); // nothing below the tip: it points to the lower left
     EXPECT_GE(ink.Right, 12);
     EXPECT_LE(ink.Top, 3);
     EXPECT_TRUE(white);
@@ -102,7 +103,7 @@ TEST(PixlarkResources, CartridgeIconDrawsOnlyTheCartridgeWithWhiteTransparent)
             EXPECT_EQ(p == clRed, white) << x << "," << y;
             background += white;
         }
-    EXPECT_GT(background, 12);  // the cartridge does not fill the square
+    EXPECT_GT(background, 12); // the cartridge does not fill the square
     EXPECT_LT(background, 72);
 }
 

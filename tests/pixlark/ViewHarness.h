@@ -5,9 +5,9 @@
 
 #include <pixlark/ColorController.h>
 #include <pixlark/gbconst.h>
-#include <platform/Bitmap.h>
-#include <platform/Form.h>
+#include <platform/graphics/Bitmap.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/Form.h>
 
 #include <gtest/gtest.h>
 

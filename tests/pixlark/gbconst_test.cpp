@@ -35,14 +35,17 @@ TEST(gbconst, TileSizes)
         TGBTileSize size;
     };
     const Case cases[] = {
-        {8, 8, gbts8x8}, {8, 16, gbts8x16}, {16, 16, gbts16x16}, {32, 32, gbts32x32},
-        {16, 8, gbts32x32}, {0, 0, gbts32x32}, {-8, 8, gbts32x32}, {64, 64, gbts32x32},
+        {8, 8, gbts8x8},    {8, 16, gbts8x16}, {16, 16, gbts16x16}, {32, 32, gbts32x32},
+        {16, 8, gbts32x32}, {0, 0, gbts32x32}, {-8, 8, gbts32x32},  {64, 64, gbts32x32},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetTileSize(c.w, c.h), c.size) << c.w << "x" << c.h;
 
     const std::tuple<TGBTileSize, int32_t, int32_t> dims[] = {
-        {gbts8x8, 8, 8}, {gbts8x16, 8, 16}, {gbts16x16, 16, 16}, {gbts32x32, 32, 32},
+        {gbts8x8, 8, 8},
+        {gbts8x16, 8, 16},
+        {gbts16x16, 16, 16},
+        {gbts32x32, 32, 32},
         {static_cast<TGBTileSize>(7), 32, 32},
     };
     for (auto [size, w, h] : dims) {

@@ -1,8 +1,8 @@
 #include <pixlark/gbofile.h>
 
 #include <TestFiles.h>
-#include <platform/Messages.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/Messages.h>
 
 #include <gtest/gtest.h>
 
@@ -44,12 +44,9 @@ TEST_F(GBOFile, NewFileIsTheSignatureAloneAndHasNoCurrentRecord)
     EXPECT_FALSE(f.Locate(0, 0)) << "the all-zero header of a new file is no record";
     uint8_t buf[4];
     const std::pair<const char*, std::function<void()>> calls[] = {
-        {"GetCurID", [&] { f.GetCurID(); }},
-        {"GetCurObjectID", [&] { f.GetCurObjectID(); }},
-        {"GetCurSize", [&] { f.GetCurSize(); }},
-        {"LoadData", [&] { f.LoadData(buf, 4); }},
-        {"DeleteObject", [&] { f.DeleteObject(); }},
-        {"AssureSpace", [&] { f.AssureSpace(4); }},
+        {"GetCurID", [&] { f.GetCurID(); }},         {"GetCurObjectID", [&] { f.GetCurObjectID(); }},
+        {"GetCurSize", [&] { f.GetCurSize(); }},     {"LoadData", [&] { f.LoadData(buf, 4); }},
+        {"DeleteObject", [&] { f.DeleteObject(); }}, {"AssureSpace", [&] { f.AssureSpace(4); }},
     };
     for (const auto& [name, call] : calls)
         EXPECT_EQ(ErrorOf(call), "End of file reached") << name;
@@ -95,8 +92,8 @@ TEST_F(GBOFile, AssureSpaceCopiesOldDataFollowedByZerosAndNeverShrinks)
     f.AssureSpace(2);
     EXPECT_EQ(ReadBytes(Name()).size(), 4u + 8 + 3);
     f.AssureSpace(5);
-    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO0"), {0xFF, 0, 8, 0, 3, 0, 0, 0}, three, {7, 0, 8, 0, 5, 0, 0, 0},
-                                      three, {0, 0}}));
+    EXPECT_EQ(ReadBytes(Name()),
+              Join({Text("GBO0"), {0xFF, 0, 8, 0, 3, 0, 0, 0}, three, {7, 0, 8, 0, 5, 0, 0, 0}, three, {0, 0}}));
     EXPECT_EQ(f.GetCurID(), 7);
     EXPECT_EQ(f.GetCurSize(), 5);
 }
@@ -189,8 +186,8 @@ TEST_F(GBOFile, ADeletedRecordIsNeverTakenForALiveOne)
     Bytes buf(4);
     EXPECT_FALSE(f.LoadFrom(1, 2, 4, buf.data()));
     f.SaveTo(1, 2, 4, second.data());
-    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO0"), {0xFF, 0, 2, 0, 4, 0, 0, 0}, first, {1, 0, 2, 0, 4, 0, 0, 0},
-                                      second}));
+    EXPECT_EQ(ReadBytes(Name()),
+              Join({Text("GBO0"), {0xFF, 0, 2, 0, 4, 0, 0, 0}, first, {1, 0, 2, 0, 4, 0, 0, 0}, second}));
 }
 
 // A later record with the same identifiers is shadowed by the first, even while it is the
@@ -207,7 +204,9 @@ TEST_F(GBOFile, DeletingARecordAlsoRetiresTheCopiesItShadowed)
     f.DeleteObject();
     EXPECT_FALSE(f.Locate(1, 1));
     EXPECT_TRUE(f.Locate(2, 2));
-    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO0"), {0xFF, 0, 1, 0, 1, 0, 0, 0, 0}, {2, 0, 2, 0, 1, 0, 0, 0, 0},
+    EXPECT_EQ(ReadBytes(Name()), Join({Text("GBO0"),
+                                       {0xFF, 0, 1, 0, 1, 0, 0, 0, 0},
+                                       {2, 0, 2, 0, 1, 0, 0, 0, 0},
                                        {0xFF, 0, 1, 0, 1, 0, 0, 0, 0}}));
 }
 

@@ -43,9 +43,8 @@ Picture GridPicture(const GridState& s, const TGBTile& tile)
 }
 
 const GridState States[] = {
-    {gbts8x8, 10, false, false},  {gbts8x8, 10, true, true},   {gbts8x16, 10, true, true},
-    {gbts8x16, 3, false, true},   {gbts16x16, 5, true, false}, {gbts32x32, 2, true, true},
-    {gbts32x32, 4, false, false},
+    {gbts8x8, 10, false, false}, {gbts8x8, 10, true, true},  {gbts8x16, 10, true, true},   {gbts8x16, 3, false, true},
+    {gbts16x16, 5, true, false}, {gbts32x32, 2, true, true}, {gbts32x32, 4, false, false},
 };
 
 std::string Describe(const GridState& s)
@@ -143,7 +142,8 @@ TEST_F(PixelGridTest, DrawPixelMatchesAFullPaintOfTheEditedTile)
         PumpUntilIdle();
         int32_t tw, th;
         DetermineTileSize(s.size, tw, th);
-        const std::pair<int32_t, int32_t> edits[] = {{0, 0}, {3, 3}, {tw - 1, th - 1}, {4, 7}, {tw - 1, 0}, {1, th - 1}};
+        const std::pair<int32_t, int32_t> edits[] = {{0, 0}, {3, 3},      {tw - 1, th - 1},
+                                                     {4, 7}, {tw - 1, 0}, {1, th - 1}};
         for (auto [x, y] : edits) {
             Tile.Pixels[y * 32 + x] = (Tile.Pixels[y * 32 + x] + 1) % 4;
             Paints.clear();
@@ -159,7 +159,7 @@ TEST_F(PixelGridTest, ColoursFollowSlotAndStayInsideTheTables)
     Apply({gbts8x8, 4, false, false});
     Tile.ColorSet[1] = 6;
     Tile.ColorSet[0] = 200; // outside the model: shown as colour set 7
-    Tile.Pixels[0] = 9;     // shown as pixel value 3
+    Tile.Pixels[0] = 9; // shown as pixel value 3
     PumpUntilIdle();
     EXPECT_EQ(PixelOf(*Grid, 1, 1), SetColour(7, 3));
     EXPECT_EQ(PixelOf(*Grid, 5, 1), SetColour(7, Tile.Pixels[1]));
@@ -207,9 +207,11 @@ TEST_F(PixelGridTest, PressesAndDragsReportPixels)
         {"left press", {{press, 25, 35, mbLeft, 0}}, {{2, 3, mbLeft}}},
         {"right press", {{press, 5, 75, mbRight, 0}}, {{0, 7, mbRight}}},
         {"middle press alone", {{press, 25, 35, mbMiddle, 0}}, {}},
-        {"middle press with left held", {{press, 25, 35, mbLeft, 0}, {press, 25, 35, mbMiddle, ssLeft}},
+        {"middle press with left held",
+         {{press, 25, 35, mbLeft, 0}, {press, 25, 35, mbMiddle, ssLeft}},
          {{2, 3, mbLeft}, {2, 3, mbMiddle}}},
-        {"right press with left held", {{press, 25, 35, mbLeft, 0}, {press, 25, 35, mbRight, ssLeft}},
+        {"right press with left held",
+         {{press, 25, 35, mbLeft, 0}, {press, 25, 35, mbRight, ssLeft}},
          {{2, 3, mbLeft}, {2, 3, mbRight}, {2, 3, mbRight}}},
         {"press on the right frame line", {{press, 80, 35, mbLeft, 0}}, {}},
         {"press on the bottom frame line", {{press, 35, 80, mbLeft, 0}}, {}},
@@ -218,14 +220,22 @@ TEST_F(PixelGridTest, PressesAndDragsReportPixels)
          {{press, 25, 35, mbLeft, 0}, {move, 27, 36, mbLeft, ssLeft}, {move, 28, 36, mbLeft, ssLeft}},
          {{2, 3, mbLeft}, {2, 3, mbLeft}}},
         {"drag across a boundary and back",
-         {{press, 25, 35, mbLeft, 0}, {move, 26, 35, mbLeft, ssLeft}, {move, 31, 35, mbLeft, ssLeft},
-          {move, 34, 35, mbLeft, ssLeft}, {move, 29, 35, mbLeft, ssLeft}, {release, 29, 35, mbLeft, ssLeft}},
+         {{press, 25, 35, mbLeft, 0},
+          {move, 26, 35, mbLeft, ssLeft},
+          {move, 31, 35, mbLeft, ssLeft},
+          {move, 34, 35, mbLeft, ssLeft},
+          {move, 29, 35, mbLeft, ssLeft},
+          {release, 29, 35, mbLeft, ssLeft}},
          {{2, 3, mbLeft}, {2, 3, mbLeft}, {3, 3, mbLeft}, {2, 3, mbLeft}}},
-        {"right drag", {{press, 5, 5, mbRight, 0}, {move, 15, 5, mbRight, ssRight}, {move, 15, 15, mbRight, ssRight}},
+        {"right drag",
+         {{press, 5, 5, mbRight, 0}, {move, 15, 5, mbRight, ssRight}, {move, 15, 15, mbRight, ssRight}},
          {{0, 0, mbRight}, {1, 0, mbRight}, {1, 1, mbRight}}},
         {"drag leaving the grid",
-         {{press, 5, 5, mbLeft, 0}, {move, -9, 5, mbLeft, ssLeft}, {move, -10, 15, mbLeft, ssLeft},
-          {move, 95, 15, mbLeft, ssLeft}, {move, 15, -3, mbLeft, ssLeft}},
+         {{press, 5, 5, mbLeft, 0},
+          {move, -9, 5, mbLeft, ssLeft},
+          {move, -10, 15, mbLeft, ssLeft},
+          {move, 95, 15, mbLeft, ssLeft},
+          {move, 15, -3, mbLeft, ssLeft}},
          {{0, 0, mbLeft}, {0, 0, mbLeft}, {1, 0, mbLeft}}},
     };
     for (const Case& c : cases) {

@@ -44,7 +44,7 @@ struct Layout {
     int32_t count, storedCount, width, height;
 };
 const Layout Layouts[] = {
-    {gbts16x16, 3, 3, 144, 144}, {gbts8x16, 2, 2, 48, 96}, {gbts8x8, 0, 1, 24, 24},
+    {gbts16x16, 3, 3, 144, 144}, {gbts8x16, 2, 2, 48, 96},    {gbts8x8, 0, 1, 24, 24},
     {gbts8x8, 1, 1, 24, 24},     {gbts32x32, 2, 2, 192, 192}, {gbts8x16, 4, 4, 96, 192},
 };
 

@@ -2,8 +2,8 @@
 
 #include "ViewHarness.h"
 
-#include <platform/Application.h>
-#include <platform/List.h>
+#include <platform/base/List.h>
+#include <platform/ui/Application.h>
 
 #include <map>
 #include <memory>
@@ -225,10 +225,8 @@ TEST_F(TileListTest, LayoutFollowsTileSizeAndCount)
     };
     const int32_t sb = List->GetScrollBar().GetWidth();
     const Case cases[] = {
-        {gbts8x8, 10, 10, 20, 23 + 16 + sb + 2, 171, 19},
-        {gbts8x8, 0, 1, 20, 23 + 16 + sb + 2, 18, 19},
-        {gbts8x16, 4, 4, 1, 23 + 16 + sb + 2, 133, 0},
-        {gbts16x16, 3, 3, 0, 23 + 32 + sb + 2, 100, 0},
+        {gbts8x8, 10, 10, 20, 23 + 16 + sb + 2, 171, 19}, {gbts8x8, 0, 1, 20, 23 + 16 + sb + 2, 18, 19},
+        {gbts8x16, 4, 4, 1, 23 + 16 + sb + 2, 133, 0},    {gbts16x16, 3, 3, 0, 23 + 32 + sb + 2, 100, 0},
         {gbts32x32, 2, 2, 7, 23 + 64 + sb + 2, 131, 6},
     };
     for (const Case& c : cases) {
@@ -259,11 +257,10 @@ TEST_F(TileListTest, RowsShowTilesNumbersAndTheSelection)
         int32_t rows, tiles, select, topTile;
     };
     const Case cases[] = {
-        {gbts8x8, 10, 20, 3, 0},    // the first rows
-        {gbts8x8, 10, 20, 15, 6},   // scrolled so the selection is the last row
-        {gbts8x16, 4, 3, 1, 0},     // rows beyond the last tile stay button face
-        {gbts16x16, 3, 12, 11, 9},
-        {gbts32x32, 2, 5, 4, 3},
+        {gbts8x8, 10, 20, 3, 0}, // the first rows
+        {gbts8x8, 10, 20, 15, 6}, // scrolled so the selection is the last row
+        {gbts8x16, 4, 3, 1, 0}, // rows beyond the last tile stay button face
+        {gbts16x16, 3, 12, 11, 9},     {gbts32x32, 2, 5, 4, 3},
         {gbts8x8, 2, 1001, 1000, 999}, // four digits start left of the column and are cut
     };
     // The numbers are compared with the font's own rendering, which must have ink.
@@ -380,9 +377,9 @@ TEST_F(TileListTest, APressSelectsTheTileOfItsRow)
     };
     const int32_t bottom = 10 * 17;
     const Case cases[] = {
-        {20, 30, 4 * 17 + 5, platform::mbLeft, 4},  {20, 3, 6 * 17, platform::mbRight, 6}, // number column too
-        {20, 24, 17 + 16, platform::mbMiddle, 1},   {20, 30, bottom, platform::mbLeft, 10}, // bottom line
-        {8, 30, bottom, platform::mbLeft, 7},       {8, 30, 9 * 17 + 2, platform::mbLeft, 7},
+        {20, 30, 4 * 17 + 5, platform::mbLeft, 4}, {20, 3, 6 * 17, platform::mbRight, 6}, // number column too
+        {20, 24, 17 + 16, platform::mbMiddle, 1},  {20, 30, bottom, platform::mbLeft, 10}, // bottom line
+        {8, 30, bottom, platform::mbLeft, 7},      {8, 30, 9 * 17 + 2, platform::mbLeft, 7},
     };
     for (const Case& c : cases) {
         Fill(c.tiles);
@@ -414,7 +411,7 @@ TEST_F(TileListTest, ScrollingMovesTheWindowOfTiles)
 
     List->SetTileCount(9);
     List->SetSelTile(10); // rows 2 to 10
-    List->ScrollUp();     // three rows on
+    List->ScrollUp(); // three rows on
     EXPECT_EQ(bar.GetPosition(), 13);
     EXPECT_EQ(List->GetTopTile(), 5);
     List->ScrollDown();
@@ -438,8 +435,8 @@ TEST_F(TileListTest, EditsRedrawOneTileOrOnePixel)
 
     const std::vector<TColor> before = Pixels();
     Tiles[15]->Pixels[0] = static_cast<uint8_t>((Tiles[15]->Pixels[0] + 1) % 4);
-    List->PaintTile(15);   // not visible
-    List->PaintTile(20);   // not a tile
+    List->PaintTile(15); // not visible
+    List->PaintTile(20); // not a tile
     List->PaintTile(-1);
     List->DrawPixel(8, 0); // outside the tile
     List->DrawPixel(0, -1);

@@ -1,7 +1,7 @@
-#include <platform/Bitmap.h>
-#include <platform/Bmp.h>
-#include <platform/Exception.h>
-#include <platform/Resources.h>
+#include <platform/base/Exception.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/Bmp.h>
+#include <platform/graphics/Resources.h>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ std::vector<uint8_t> HandMadeBmp(int32_t w, int32_t h, uint16_t bits, const std:
     const uint32_t offset = 54 + static_cast<uint32_t>(palette.size()) * 4;
     put(0x4D42, 2), put(offset + static_cast<uint32_t>(rows.size()), 4), put(0, 4), put(offset, 4);
     put(40, 4), put(static_cast<uint32_t>(w), 4), put(static_cast<uint32_t>(h), 4), put(1, 2), put(bits, 2);
-    put(0, 4), put(static_cast<uint32_t>(rows.size()), 4), put(0, 4), put(0, 4), put(static_cast<uint32_t>(palette.size()), 4), put(0, 4);
+    put(0, 4), put(static_cast<uint32_t>(rows.size()), 4), put(0, 4), put(0, 4),
+        put(static_cast<uint32_t>(palette.size()), 4), put(0, 4);
     for (uint32_t c : palette)
         put(c, 4);
     out.insert(out.end(), rows.begin(), rows.end());
@@ -128,7 +129,9 @@ TEST(TBitmap, FilesRoundTripAsBmpAndPng)
     const struct {
         const char* name;
         TPixelFormat format, loaded;
-    } cases[] = {{"bitmap_rt.bmp", pf24bit, pf24bit}, {"bitmap_rt32.bmp", pf32bit, pf32bit}, {"bitmap_rt.PNG", pf32bit, pf24bit}};
+    } cases[] = {{"bitmap_rt.bmp", pf24bit, pf24bit},
+                 {"bitmap_rt32.bmp", pf32bit, pf32bit},
+                 {"bitmap_rt.PNG", pf32bit, pf24bit}};
     for (const auto& c : cases) {
         TBitmap bitmap;
         bitmap.SetSize(5, 3);

@@ -1,5 +1,5 @@
-#include <platform/Bitmap.h>
-#include <platform/Canvas.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/Canvas.h>
 
 #include <gtest/gtest.h>
 
@@ -211,8 +211,8 @@ TEST(TCanvas, DrawHonoursTheBitmapTransparency)
     f.Canvas.Brush.Color = clBlack;
     f.Canvas.FillRect(Rect(0, 0, 6, 1));
 
-    f.Canvas.Draw(4, 3, bitmap);                 // opaque, clipped at the right edge
-    bitmap.SetTransparent(true);                 // tmAuto: the bottom-left pixel (red)
+    f.Canvas.Draw(4, 3, bitmap); // opaque, clipped at the right edge
+    bitmap.SetTransparent(true); // tmAuto: the bottom-left pixel (red)
     f.Canvas.Draw(0, 1, bitmap);
     bitmap.SetTransparentColor(clWhite);
     f.Canvas.Draw(2, 0, bitmap);

@@ -1,5 +1,5 @@
-#include <platform/Component.h>
-#include <platform/Exception.h>
+#include <platform/base/Component.h>
+#include <platform/base/Exception.h>
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include <platform/Application.h>
-#include <platform/Bitmap.h>
-#include <platform/CustomControl.h>
-#include <platform/Exception.h>
-#include <platform/Form.h>
-#include <platform/GraphicControl.h>
-#include <platform/Screen.h>
-#include <platform/System.h>
+#include <platform/base/Exception.h>
+#include <platform/graphics/Bitmap.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/CustomControl.h>
+#include <platform/ui/Form.h>
+#include <platform/ui/GraphicControl.h>
+#include <platform/ui/Screen.h>
+#include <platform/ui/System.h>
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,7 @@ namespace {
 
 using TLog = std::vector<std::string>;
 
-std::string Coords(int32_t x, int32_t y)
-{
-    return std::to_string(x) + "," + std::to_string(y);
-}
+std::string Coords(int32_t x, int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
 
 // Logs its mouse, key and focus traffic as "Name what x,y" and paints a solid rectangle
 // of its Color.
@@ -178,15 +175,13 @@ TEST(WindowProc, UnknownMessagesReachTheDefaultHandler)
 TEST(MouseRouting, GoesToTheTopmostControlUnderThePointerInItsClientCoordinates)
 {
     struct Case {
-        TPoint At;     // form pixels
+        TPoint At; // form pixels
         std::string Expected;
     };
     const Case cases[] = {
-        {{35, 35}, "Shape ldown 5,5"},    // graphic child of the panel
-        {{11, 12}, "Panel ldown 1,2"},    // uncovered part of the panel
-        {{109, 109}, "Panel ldown 99,99"},
-        {{150, 59}, "Other ldown 0,49"},
-        {{5, 5}, ""},                     // the form itself
+        {{35, 35}, "Shape ldown 5,5"}, // graphic child of the panel
+        {{11, 12}, "Panel ldown 1,2"}, // uncovered part of the panel
+        {{109, 109}, "Panel ldown 99,99"}, {{150, 59}, "Other ldown 0,49"}, {{5, 5}, ""}, // the form itself
     };
     for (const Case& c : cases) {
         TScene s;
@@ -234,7 +229,8 @@ TEST(MouseCapture, TheCapturingControlGetsEveryMoveUntilRelease)
     for (const std::string& e : s.Log)
         if (e.find("move") != std::string::npos || e.find("up") != std::string::npos)
             moves.push_back(e);
-    EXPECT_EQ(moves, (TLog{"Other move -130,190 left", "Other move -180,-15 left", "Other up -180,-15", "Shape move 0,0"}));
+    EXPECT_EQ(moves,
+              (TLog{"Other move -130,190 left", "Other move -180,-15 left", "Other up -180,-15", "Shape move 0,0"}));
 }
 
 TEST(MouseCapture, ExplicitCaptureAndCancelMode)
@@ -269,7 +265,8 @@ TEST(MouseTracking, EnterAndLeaveFollowThePointer)
     for (const std::string& e : s.Log)
         if (e.find("enter") != std::string::npos || e.find("leave") != std::string::npos)
             tracking.push_back(e);
-    EXPECT_EQ(tracking, (TLog{"Panel enter", "Panel leave", "Shape enter", "Shape leave", "Other enter", "Other leave"}));
+    EXPECT_EQ(tracking,
+              (TLog{"Panel enter", "Panel leave", "Shape enter", "Shape leave", "Other enter", "Other leave"}));
 }
 
 TEST(MouseTracking, TheCursorOfTheControlUnderThePointerIsShown)
@@ -328,9 +325,9 @@ TEST(Focus, MovesWithMessagesAndTabOrder)
 
     a->SetFocus();
     EXPECT_TRUE(a->Focused());
-    pt::Key(*form, VK_TAB);                      // A -> C (B is hidden, wraps)
+    pt::Key(*form, VK_TAB); // A -> C (B is hidden, wraps)
     EXPECT_TRUE(c->Focused());
-    pt::Key(*form, VK_TAB, ssShift);             // back to A
+    pt::Key(*form, VK_TAB, ssShift); // back to A
     EXPECT_TRUE(a->Focused());
     EXPECT_EQ(GetFocus(), a->GetHandle());
     EXPECT_EQ(log, (TLog{"A setfocus", "A killfocus", "C setfocus", "C killfocus", "A setfocus"}));
@@ -365,7 +362,8 @@ TEST(Focus, ArrowsNavigateUnlessTheControlTakesTheKeyNotification)
     auto* plain = new TCustomControl(form.get());
     auto* keeper = new TArrowKeeper(form.get());
     auto* last = new TCustomControl(form.get());
-    for (TWinControl* w : {static_cast<TWinControl*>(plain), static_cast<TWinControl*>(keeper), static_cast<TWinControl*>(last)})
+    for (TWinControl* w :
+         {static_cast<TWinControl*>(plain), static_cast<TWinControl*>(keeper), static_cast<TWinControl*>(last)})
         w->SetParent(form.get());
     uint16_t seen = 0;
     keeper->OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { seen = key; };
@@ -490,7 +488,7 @@ TEST(Painting, InvalidateRectRepaintsOnlyItsPartAndMayLeaveTheBackground)
     pt::PumpUntilIdle();
     EXPECT_EQ(s.Other->Paints, 1);
     EXPECT_TRUE(erases.empty());
-    EXPECT_EQ(pt::PixelAt(*s.Other, 1, 1), clLime);   // repainted
+    EXPECT_EQ(pt::PixelAt(*s.Other, 1, 1), clLime); // repainted
     EXPECT_EQ(pt::PixelAt(*s.Other, 50, 40), clBlack); // outside the part: left alone
     InvalidateRect(s.Other->GetHandle(), nullptr, true);
     pt::PumpUntilIdle();

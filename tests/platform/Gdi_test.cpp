@@ -1,5 +1,5 @@
-#include <platform/Gdi.h>
-#include <platform/Text.h>
+#include <platform/graphics/Gdi.h>
+#include <platform/graphics/Text.h>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,8 @@ TRect BoxOf(const TSurface& s, uint32_t pixel, TRect area = {0, 0, INT32_MAX, IN
     for (int32_t y = area.Top; y < area.Bottom; ++y)
         for (int32_t x = area.Left; x < area.Right; ++x)
             if (s.Row(y)[x] == pixel)
-                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1), std::max(box.Bottom, y + 1)};
+                box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
     return box.IsEmpty() ? TRect{} : box;
 }
 
@@ -64,9 +65,9 @@ TEST(Gdi, CreateDIBSectionAcceptsOnly32BitSectionsOfRealSize)
         BITMAPINFO info;
         bool ok;
     } cases[] = {
-        {Info(3, 2), true},     {Info(3, -2), true},    {Info(0, 2), false}, {Info(3, 0), false},
-        {Info(-3, 2), false},   {Info(3, 2, 24), false}, {Info(3, 2, 32, 2), false},
-        {Info(65536, 65536), false}, // more than the header's image size can hold
+        {Info(3, 2), true},         {Info(3, -2), true},         {Info(0, 2), false},
+        {Info(3, 0), false},        {Info(-3, 2), false},        {Info(3, 2, 24), false},
+        {Info(3, 2, 32, 2), false}, {Info(65536, 65536), false}, // more than the header's image size can hold
     };
     HDC dc = CreateCompatibleDC(nullptr);
     for (const auto& c : cases) {
@@ -94,14 +95,16 @@ TEST(Gdi, StretchDIBitsCopiesOneToOneFromTheBottomOfABottomUpDib)
         int32_t rows;
         const char* picture;
     } cases[] = {
-        {0, 0, 2, 3, 0, 0, 3, "ho..|fl..|ds..|...."},  // the whole DIB, top row first
-        {1, 1, 2, 1, 0, 2, 1, "....|.ho.|....|...."},  // source y H - 1: the top row
-        {0, 2, 1, 2, 1, 0, 2, "....|....|l...|s..."},  // the bottom two rows of column 1
-        {2, 0, 3, 4, 0, 0, 3, "....|..ho|..fl|..ds"},  // source beyond the DIB is not drawn
+        {0, 0, 2, 3, 0, 0, 3, "ho..|fl..|ds..|...."}, // the whole DIB, top row first
+        {1, 1, 2, 1, 0, 2, 1, "....|.ho.|....|...."}, // source y H - 1: the top row
+        {0, 2, 1, 2, 1, 0, 2, "....|....|l...|s..."}, // the bottom two rows of column 1
+        {2, 0, 3, 4, 0, 0, 3, "....|..ho|..fl|..ds"}, // source beyond the DIB is not drawn
     };
     for (const auto& c : cases) {
         DcFixture f(4, 4, 0xFF0000);
-        EXPECT_EQ(StretchDIBits(f.Dc, c.x, c.y, c.w, c.h, c.xSrc, c.ySrc, c.w, c.h, bits, &info, DIB_RGB_COLORS, SRCCOPY), c.rows);
+        EXPECT_EQ(
+            StretchDIBits(f.Dc, c.x, c.y, c.w, c.h, c.xSrc, c.ySrc, c.w, c.h, bits, &info, DIB_RGB_COLORS, SRCCOPY),
+            c.rows);
         std::string expected = c.picture;
         std::replace(expected.begin(), expected.end(), '.', 'o');
         EXPECT_EQ(Picture(f.Surface), expected) << c.x << "," << c.y;
@@ -118,11 +121,16 @@ TEST(Gdi, NearestColourFollowsTheDeviceDepth)
         int32_t depth;
         TColor in, out;
     } cases[] = {
-        {32, RGB(0x12, 0x34, 0x56), RGB(0x12, 0x34, 0x56)}, {24, 0x29EFE0, 0x29EFE0},
-        {16, RGB(0x12, 0x34, 0x56), RGB(0x10, 0x34, 0x52)}, {15, RGB(0x12, 0x34, 0x56), RGB(0x10, 0x31, 0x52)},
-        {8, RGB(0x12, 0x34, 0x56), RGB(0x00, 0x33, 0x66)},  {4, RGB(200, 10, 10), clRed},
-        {4, RGB(150, 140, 130), clGray},                    {1, RGB(0x80, 0x80, 0x80), clWhite},
-        {1, RGB(0x7F, 0x7F, 0x7F), clBlack},                {32, clBtnFace, RGB(0xC0, 0xC0, 0xC0)},
+        {32, RGB(0x12, 0x34, 0x56), RGB(0x12, 0x34, 0x56)},
+        {24, 0x29EFE0, 0x29EFE0},
+        {16, RGB(0x12, 0x34, 0x56), RGB(0x10, 0x34, 0x52)},
+        {15, RGB(0x12, 0x34, 0x56), RGB(0x10, 0x31, 0x52)},
+        {8, RGB(0x12, 0x34, 0x56), RGB(0x00, 0x33, 0x66)},
+        {4, RGB(200, 10, 10), clRed},
+        {4, RGB(150, 140, 130), clGray},
+        {1, RGB(0x80, 0x80, 0x80), clWhite},
+        {1, RGB(0x7F, 0x7F, 0x7F), clBlack},
+        {32, clBtnFace, RGB(0xC0, 0xC0, 0xC0)},
     };
     for (const auto& c : cases) {
         TCanvas canvas;

@@ -1,8 +1,8 @@
-#include <platform/Bitmap.h>
-#include <platform/Color.h>
-#include <platform/Exception.h>
-#include <platform/GraphicsObjects.h>
-#include <platform/Png.h>
+#include <platform/base/Exception.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/graphics/Color.h>
+#include <platform/graphics/GraphicsObjects.h>
+#include <platform/graphics/Png.h>
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST(TFont, OnChangeFiresForRealChangesAndAssign)
         EXPECT_EQ(&sender, &font);
         ++changes;
     };
-    font.SetSize(8);      // already 8 pt
+    font.SetSize(8); // already 8 pt
     font.SetColor(font.GetColor());
     EXPECT_EQ(changes, 0);
     font.SetColor(clRed);

@@ -1,5 +1,5 @@
-#include <platform/Exception.h>
-#include <platform/List.h>
+#include <platform/base/Exception.h>
+#include <platform/base/List.h>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(TList, AddInsertDeleteKeepOrder)
     EXPECT_EQ(list.GetCount(), 3);
     list.Insert(0, &c);
     list.Insert(4, &a); // inserting at Count appends
-    list.Delete(2);     // removes b
+    list.Delete(2); // removes b
     ASSERT_EQ(list.GetCount(), 4);
     EXPECT_EQ(list.Get(0), &c);
     EXPECT_EQ(list.Get(1), &a);

@@ -1,8 +1,8 @@
-#include <platform/Application.h>
-#include <platform/Exception.h>
-#include <platform/Form.h>
-#include <platform/Messages.h>
+#include <platform/base/Exception.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Form.h>
+#include <platform/ui/Messages.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <platform/PeerFrame.h>
+#include <platform/session/PeerFrame.h>
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@ TEST(PeerFrame, FramesSurviveTheRoundTrip)
 {
     const TPeerFrame frames[] = {
         {platform::pfkRequest, 1, platform::HWND_BROADCAST, 0xC000, 0x8000, 0x12345678, 0},
-        {platform::pfkRequest, 0xFFFFFFFF, platform::MakeWindowHandle(4194303, 1022), 0xFFFF, 0xFFFFFFFF,
-         0xFFFFFFFF, 0},
+        {platform::pfkRequest, 0xFFFFFFFF, platform::MakeWindowHandle(4194303, 1022), 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+         0},
         {platform::pfkReply, 7, 0, 0, 0, 0, -1},
         {platform::pfkReply, 8, 0, 0, 0, 0, INT64_MIN},
     };

@@ -1,5 +1,5 @@
-#include <platform/RegisteredMessage.h>
-#include <platform/Session.h>
+#include <platform/session/RegisteredMessage.h>
+#include <platform/session/Session.h>
 
 #include "PeerProcess.h"
 

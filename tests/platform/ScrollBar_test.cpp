@@ -1,6 +1,6 @@
-#include <platform/Exception.h>
-#include <platform/ScrollBar.h>
+#include <platform/base/Exception.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/ScrollBar.h>
 
 #include <gtest/gtest.h>
 
@@ -77,8 +77,9 @@ TEST(TScrollBar, DraggingTheThumbTracksThenSetsThePosition)
     pt::TSnapshotOnFailure snapshot(*b.Form);
     EXPECT_EQ(b.Bar->GetThumbRect(), Rect(16, 0, 32, 16));
     pt::Drag(*b.Bar, {20, 8}, {96, 8}, 4); // the thumb start goes 35, 54, 73, 92
-    EXPECT_EQ(b.Steps, (std::vector<TStep>{{scTrack, 13}, {scTrack, 25}, {scTrack, 38}, {scTrack, 50},
-                                           {scPosition, 50}, {scEndScroll, 50}}));
+    EXPECT_EQ(b.Steps,
+              (std::vector<TStep>{
+                  {scTrack, 13}, {scTrack, 25}, {scTrack, 38}, {scTrack, 50}, {scPosition, 50}, {scEndScroll, 50}}));
     EXPECT_EQ(b.Bar->GetPosition(), 50);
     EXPECT_EQ(b.Bar->GetThumbRect(), Rect(92, 0, 108, 16));
     EXPECT_EQ(GetCaptureControl(), nullptr);
@@ -127,8 +128,8 @@ TEST(TScrollBar, KeysScrollTheFocusedBar)
         TScrollCode Code;
         int32_t End;
     };
-    const Case cases[] = {{VK_RIGHT, scLineDown, 51}, {VK_UP, scLineUp, 49},   {VK_NEXT, scPageDown, 60},
-                          {VK_PRIOR, scPageUp, 40},   {VK_HOME, scTop, 0},     {VK_END, scBottom, 100}};
+    const Case cases[] = {{VK_RIGHT, scLineDown, 51}, {VK_UP, scLineUp, 49}, {VK_NEXT, scPageDown, 60},
+                          {VK_PRIOR, scPageUp, 40},   {VK_HOME, scTop, 0},   {VK_END, scBottom, 100}};
     for (const Case& c : cases) {
         TBar b(sbHorizontal, 50);
         b.Bar->SetFocus();
@@ -144,8 +145,8 @@ TEST(TScrollBar, DrawsTheThumbWhereThePositionIs)
     pt::TSnapshotOnFailure snapshot(*b.Form);
     const TColor face = ColorToRGB(clBtnFace);
     const TColor light = ColorToRGB(clBtnHighlight);
-    EXPECT_EQ(pt::PixelAt(*b.Bar, 100, 8), face);   // inside the thumb [92, 108)
-    EXPECT_EQ(pt::PixelAt(*b.Bar, 50, 8), light);   // track, x + y even
+    EXPECT_EQ(pt::PixelAt(*b.Bar, 100, 8), face); // inside the thumb [92, 108)
+    EXPECT_EQ(pt::PixelAt(*b.Bar, 50, 8), light); // track, x + y even
     EXPECT_EQ(pt::PixelAt(*b.Bar, 51, 8), face);
     EXPECT_EQ(pt::PixelAt(*b.Bar, 0, 0), ColorToRGB(cl3DLight)); // the arrow's raised edge
     EXPECT_EQ(pt::PixelAt(*b.Bar, 15, 15), ColorToRGB(cl3DDkShadow));

@@ -1,8 +1,8 @@
 // The SDL backend on a real X display: Xvfb is started on a free display number for this test.
-#include <platform/Application.h>
-#include <platform/CustomControl.h>
-#include <platform/Form.h>
 #include <platform/sdl/XProbe.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/CustomControl.h>
+#include <platform/ui/Form.h>
 
 #include <gtest/gtest.h>
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,7 +38,8 @@ std::string FindProgram(const std::string& name)
     std::string dirs = path ? path : "/usr/bin:/bin";
     for (size_t start = 0; start <= dirs.size();) {
         size_t end = dirs.find(':', start);
-        std::string candidate = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start) + "/" + name;
+        std::string candidate =
+            dirs.substr(start, end == std::string::npos ? std::string::npos : end - start) + "/" + name;
         if (access(candidate.c_str(), X_OK) == 0)
             return candidate;
         if (end == std::string::npos)

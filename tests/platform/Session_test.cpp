@@ -1,5 +1,5 @@
-#include <platform/Session.h>
-#include <platform/StrUtils.h>
+#include <platform/base/StrUtils.h>
+#include <platform/session/Session.h>
 
 #include "PeerProcess.h"
 
@@ -29,7 +29,7 @@ void MakeDirectory(const std::string& path, mode_t mode)
 struct TCraftCase {
     const char* What;
     std::function<void(const std::string& path)> Craft; // makes path into the case's directory
-    const char* Fault;                                  // "" when the directory must be accepted
+    const char* Fault; // "" when the directory must be accepted
     bool NeedsRoot = false;
 };
 

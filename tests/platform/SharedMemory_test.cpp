@@ -1,5 +1,5 @@
-#include <platform/Session.h>
-#include <platform/SharedMemory.h>
+#include <platform/session/Session.h>
+#include <platform/session/SharedMemory.h>
 
 #include "PeerProcess.h"
 
@@ -47,13 +47,9 @@ std::string Hex(const char* text)
 TEST(SharedMemory, NamesEncodeOneToOneInsideTheDirectory)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"A@B", "mem-A@B"},
-        {"/HOME/ME/A.GBR", "mem-%2FHOME%2FME%2FA.GBR"},
-        {"..", "mem-.."},
+        {"A@B", "mem-A@B"},   {"/HOME/ME/A.GBR", "mem-%2FHOME%2FME%2FA.GBR"}, {"..", "mem-.."},
         {"%2F", "mem-%252F"}, // the escape byte is escaped, so "/" and "%2F" stay apart
-        {"a b", "mem-a%20b"},
-        {std::string("\0\xff", 2), "mem-%00%FF"},
-        {"Tile_set-1", "mem-Tile_set-1"},
+        {"a b", "mem-a%20b"}, {std::string("\0\xff", 2), "mem-%00%FF"},       {"Tile_set-1", "mem-Tile_set-1"},
     };
     for (const auto& [name, file] : cases)
         EXPECT_EQ(TSharedMemory::EncodeName(name), file) << name;
@@ -131,7 +127,7 @@ TEST(SharedMemory, ReadOnlyViewReallyCannotBeWritten)
     EXPECT_NE(mprotect(readOnly.Memory(), 4096, PROT_READ | PROT_WRITE), 0);
     pid_t child = fork();
     if (child == 0) {
-        struct sigaction fault{};
+        struct sigaction fault {};
         fault.sa_handler = [](int) { _exit(42); };
         sigaction(SIGSEGV, &fault, nullptr);
         sigaction(SIGBUS, &fault, nullptr);

@@ -1,5 +1,5 @@
-#include <platform/Session.h>
-#include <platform/SocketTransport.h>
+#include <platform/session/Session.h>
+#include <platform/session/SocketTransport.h>
 
 #include "PeerProcess.h"
 
@@ -48,9 +48,8 @@ std::string Outcome(pid_t pid, const char* status, intptr_t result = 0)
 // "broadcast" and the outcomes by pid, as ipc_peer prints them.
 std::string Outcomes(std::vector<std::string> entries)
 {
-    std::sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
-        return std::stoul(a) < std::stoul(b);
-    });
+    std::sort(entries.begin(), entries.end(),
+              [](const std::string& a, const std::string& b) { return std::stoul(a) < std::stoul(b); });
     std::string line = "broadcast";
     for (const std::string& e : entries)
         line += " " + e;
@@ -180,8 +179,7 @@ TEST(SocketTransport, AHandlerThatBroadcastsInTurnIsServedByItsWaitingSender)
 
     // relay's handler broadcasts 600 while this process waits for relay's answer to 500.
     auto outcomes = local.Transport.BroadcastToPeers(500, 1, 2);
-    EXPECT_EQ(Outcomes(outcomes),
-              Outcomes({Outcome(relay.Pid(), "answered", 5), Outcome(other.Pid(), "answered", 6)}));
+    EXPECT_EQ(Outcomes(outcomes), Outcomes({Outcome(relay.Pid(), "answered", 5), Outcome(other.Pid(), "answered", 6)}));
     ASSERT_EQ(local.Received.size(), 1u);
     EXPECT_EQ(local.Received[0].Msg, 600u);
     EXPECT_EQ(local.Received[0].WParam, 500u);
@@ -208,9 +206,9 @@ TEST(SocketTransport, StoppedPeersShareOneTimeoutAndAreSkippedUntilTheyAnswer)
               Outcomes({Outcome(live.Pid(), "answered", 1), Outcome(first.Pid(), "timedout"),
                         Outcome(second.Pid(), "timedout")}));
     // Still owing their answers, they are not waited for again.
-    EXPECT_EQ(Outcomes(local.Transport.BroadcastToPeers(701, 0, 0)),
-              Outcomes({Outcome(live.Pid(), "answered", 1), Outcome(first.Pid(), "hung"),
-                        Outcome(second.Pid(), "hung")}));
+    EXPECT_EQ(
+        Outcomes(local.Transport.BroadcastToPeers(701, 0, 0)),
+        Outcomes({Outcome(live.Pid(), "answered", 1), Outcome(first.Pid(), "hung"), Outcome(second.Pid(), "hung")}));
 
     first.Signal(SIGCONT);
     second.Signal(SIGCONT);
@@ -252,8 +250,7 @@ TEST(SocketTransport, APeerKilledWhileOthersWaitForItReleasesThem)
     sender.Command("broadcast 901 0 0");
     victim.Signal(SIGKILL);
     victim.WaitExit();
-    EXPECT_EQ(sender.Expect("broadcast"),
-              Outcomes({Outcome(getpid(), "answered", 99), Outcome(victim.Pid(), "gone")}));
+    EXPECT_EQ(sender.Expect("broadcast"), Outcomes({Outcome(getpid(), "answered", 99), Outcome(victim.Pid(), "gone")}));
 }
 
 TEST(SocketTransport, MalformedPacketsAreDroppedAndTheConnectionGoesOn)

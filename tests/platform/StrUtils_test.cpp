@@ -1,5 +1,5 @@
-#include <platform/Exception.h>
-#include <platform/StrUtils.h>
+#include <platform/base/Exception.h>
+#include <platform/base/StrUtils.h>
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,27 @@ TEST(StrToInt, AcceptedAndRejectedText)
         std::optional<int32_t> value;
     };
     const Case cases[] = {
-        {"12", 12}, {"-12", -12}, {"+7", 7}, {"  42", 42}, {"0", 0},
-        {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-        {"$FF", 255}, {"0x10", 16}, {"$FFFFFFFF", -1}, {"-$10", -16},
-        {"", std::nullopt}, {"12a", std::nullopt}, {"a12", std::nullopt}, {"12 ", std::nullopt},
-        {"-", std::nullopt}, {"$", std::nullopt}, {"2147483648", std::nullopt},
-        {"-2147483649", std::nullopt}, {"$100000000", std::nullopt}, {"1.5", std::nullopt},
+        {"12", 12},
+        {"-12", -12},
+        {"+7", 7},
+        {"  42", 42},
+        {"0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"$FF", 255},
+        {"0x10", 16},
+        {"$FFFFFFFF", -1},
+        {"-$10", -16},
+        {"", std::nullopt},
+        {"12a", std::nullopt},
+        {"a12", std::nullopt},
+        {"12 ", std::nullopt},
+        {"-", std::nullopt},
+        {"$", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"$100000000", std::nullopt},
+        {"1.5", std::nullopt},
         {"99999999999999999999999", std::nullopt},
     };
     for (const Case& c : cases) {

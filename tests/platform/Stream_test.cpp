@@ -1,4 +1,4 @@
-#include <platform/Stream.h>
+#include <platform/base/Stream.h>
 
 #include <TestFiles.h>
 
@@ -77,9 +77,12 @@ TEST_F(FileStreamTest, LocksExcludeOtherOpenersInThisProcess)
         TFileMode first, second;
         bool secondOpens;
     } cases[] = {
-        {fmOpenReadWrite, fmOpenReadWrite, false}, {fmOpenReadWrite, fmOpenRead, false},
-        {fmOpenReadWrite, fmCreate, false},        {fmOpenRead, fmOpenReadWrite, false},
-        {fmOpenRead, fmCreate, false},             {fmOpenRead, fmOpenRead, true},
+        {fmOpenReadWrite, fmOpenReadWrite, false},
+        {fmOpenReadWrite, fmOpenRead, false},
+        {fmOpenReadWrite, fmCreate, false},
+        {fmOpenRead, fmOpenReadWrite, false},
+        {fmOpenRead, fmCreate, false},
+        {fmOpenRead, fmOpenRead, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.first) << " then " << int(c.second));

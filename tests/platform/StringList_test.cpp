@@ -1,5 +1,5 @@
-#include <platform/Exception.h>
-#include <platform/StringList.h>
+#include <platform/base/Exception.h>
+#include <platform/base/StringList.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include <platform/Canvas.h>
-#include <platform/Text.h>
+#include <platform/graphics/Canvas.h>
+#include <platform/graphics/Text.h>
 
 #include <gtest/gtest.h>
 

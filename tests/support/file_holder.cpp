@@ -2,7 +2,7 @@
 //   file_holder FILE rw|r [MILLISECONDS]
 // Prints "held" once the file is open, then keeps it until standard input closes, or for the
 // given time. Exits 3 if the file cannot be opened (the reason goes to standard error).
-#include <platform/Stream.h>
+#include <platform/base/Stream.h>
 
 #include <chrono>
 #include <cstdio>
@@ -15,8 +15,8 @@ int main(int argc, char** argv)
     if (argc < 3)
         return 2;
     try {
-        platform::TFileStream held(argv[1], std::strcmp(argv[2], "r") == 0 ? platform::fmOpenRead
-                                                                          : platform::fmOpenReadWrite);
+        platform::TFileStream held(argv[1],
+                                   std::strcmp(argv[2], "r") == 0 ? platform::fmOpenRead : platform::fmOpenReadWrite);
         std::cout << "held" << std::endl;
         if (argc > 3)
             std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[3])));

@@ -6,8 +6,8 @@
 
 #include <pixlark/ColorController.h>
 #include <pixlark/gbtlst.h>
-#include <platform/Bitmap.h>
-#include <platform/Form.h>
+#include <platform/graphics/Bitmap.h>
+#include <platform/ui/Form.h>
 
 #include <map>
 #include <memory>

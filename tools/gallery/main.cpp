@@ -3,10 +3,10 @@
 #include "TileListExhibits.h"
 #include "ViewExhibits.h"
 
-#include <platform/Application.h>
-#include <platform/Form.h>
-#include <platform/Png.h>
-#include <platform/ScrollBar.h>
+#include <platform/graphics/Png.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Form.h>
+#include <platform/ui/ScrollBar.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -49,14 +49,26 @@ const TExhibit Exhibits[] = {
          AddScrollBar(form, sbHorizontal, Bounds(10, 134, 180, 16), 25)->SetCtl3D(false);
      }},
     {"pixelgrid-plain", 118, 118, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, false, false); }},
-    {"pixelgrid-gridlines", 118, 118, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, true, false); }},
-    {"pixelgrid-nibbles-8x16", 102, 182, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x16, 10, true, true); }},
-    {"pixelgrid-nibbles-16x16", 118, 118, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts16x16, 6, false, true); }},
+    {"pixelgrid-gridlines", 118, 118,
+     [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, true, false); }},
+    {"pixelgrid-nibbles-8x16", 102, 182,
+     [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x16, 10, true, true); }},
+    {"pixelgrid-nibbles-16x16", 118, 118,
+     [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts16x16, 6, false, true); }},
     {"showcase-8x8", 92, 92, [](TForm& form) { gallery::AddShowCase(form, pixlark::gbts8x8, 3); }},
     {"showcase-8x16", 68, 116, [](TForm& form) { gallery::AddShowCase(form, pixlark::gbts8x16, 2); }},
-    {"tilelist-selection", 110, 160, [](TForm& form) { gallery::AddTileList(form, pixlark::gbts8x8, 8, 3, {-1, -1, -1}); }},
-    {"tilelist-bookmarks", 110, 160, [](TForm& form) { gallery::AddTileList(form, pixlark::gbts8x8, 8, 5, {1, 4, 6}); }},
-    {"tilelist-8x16", 110, 160, [](TForm& form) { gallery::AddTileList(form, pixlark::gbts8x16, 4, 6, {2, -1, -1}); }},
+    {"tilelist-selection", 110, 160,
+     [](TForm& form) {
+         gallery::AddTileList(form, pixlark::gbts8x8, 8, 3, {-1, -1, -1});
+     }},
+    {"tilelist-bookmarks", 110, 160,
+     [](TForm& form) {
+         gallery::AddTileList(form, pixlark::gbts8x8, 8, 5, {1, 4, 6});
+     }},
+    {"tilelist-8x16", 110, 160,
+     [](TForm& form) {
+         gallery::AddTileList(form, pixlark::gbts8x16, 4, 6, {2, -1, -1});
+     }},
 };
 
 } // namespace

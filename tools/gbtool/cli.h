@@ -26,10 +26,10 @@ public:
 using Args = std::span<const std::string>;
 
 struct Command {
-    std::string_view Name;    // first word(s) after gbtool, e.g. "show"
-    std::string_view Usage;   // argument synopsis after the name
+    std::string_view Name; // first word(s) after gbtool, e.g. "show"
+    std::string_view Usage; // argument synopsis after the name
     std::string_view Summary; // one line for --help
-    int (*Run)(Args args);    // the arguments after the name
+    int (*Run)(Args args); // the arguments after the name
 };
 // Every subcommand, in --help order.
 std::span<const Command> Commands();

@@ -4,7 +4,7 @@
 
 #include <pixlark/ProGboFile.h>
 #include <pixlark/gbofile.h>
-#include <platform/StrUtils.h>
+#include <platform/base/StrUtils.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -161,8 +161,8 @@ int RunGboCat(Args args)
         const int32_t size = f.GetCurSize();
         const int64_t present = source.Size() - f.GetDataStart();
         if (const std::string damage = Damage(size, present); !damage.empty())
-            Fail(source.Display + ": the record at offset " + std::to_string(f.GetHeaderStart()) + " is damaged: " +
-                 damage);
+            Fail(source.Display + ": the record at offset " + std::to_string(f.GetHeaderStart()) +
+                 " is damaged: " + damage);
         std::vector<uint8_t> data(static_cast<size_t>(size));
         f.LoadData(data.data(), size);
         WriteOutput("-", data);

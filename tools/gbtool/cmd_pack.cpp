@@ -27,8 +27,8 @@ bool IsIdentifier(const std::string& name)
 
 // The stream as comma-separated bytes, `perLine` to a line, each line begun by `lead` and each
 // byte written with `format` (a printf format for one unsigned value).
-std::string ByteLines(const std::vector<uint8_t>& stream, size_t perLine, const std::string& lead,
-                      const char* format, const char* lineEnd)
+std::string ByteLines(const std::vector<uint8_t>& stream, size_t perLine, const std::string& lead, const char* format,
+                      const char* lineEnd)
 {
     std::string text;
     for (size_t i = 0; i < stream.size(); ++i) {

@@ -3,7 +3,7 @@
 #include "commands.h"
 
 #include <pixlark/gbconst.h>
-#include <platform/Exception.h>
+#include <platform/base/Exception.h>
 
 #include <algorithm>
 #include <array>
@@ -25,14 +25,15 @@ constexpr std::array CommandTable{
     Command{"gbo list", "FILE",
             "list the records of a GBO object file (version 0 or 1): offset, IDs, data size, deleted", RunGboList},
     Command{"gbo cat", "FILE ID OBJECTID [THIRDID]",
-            "write the data of one record of a GBO object file to standard output (THIRDID for version 1)",
-            RunGboCat},
+            "write the data of one record of a GBO object file to standard output (THIRDID for version 1)", RunGboCat},
 };
 
 void PrintHelp(std::ostream& out)
 {
     out << "usage: gbtool COMMAND [ARGS...]\n"
-           "Game Boy graphics tools (" << pixlark::QuarrixTitle << " " << pixlark::QuarrixVersion << ").\n"
+           "Game Boy graphics tools ("
+        << pixlark::QuarrixTitle << " " << pixlark::QuarrixVersion
+        << ").\n"
            "FILE may be - for standard input or output.\n\ncommands:\n";
     for (const Command& c : Commands())
         out << "  " << c.Name << " " << c.Usage << "\n      " << c.Summary << "\n";

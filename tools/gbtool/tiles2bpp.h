@@ -3,7 +3,7 @@
 #pragma once
 
 #include <pixlark/gbconst.h>
-#include <platform/List.h>
+#include <platform/base/List.h>
 
 #include <cstdint>
 #include <optional>

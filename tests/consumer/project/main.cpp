@@ -1,6 +1,6 @@
 #include <corvane/mainlib.h>
 #include <pixlark/gbconst.h>
-#include <platform/List.h>
+#include <platform/base/List.h>
 
 int main()
 {

@@ -1,0 +1,171 @@
+#include <platform/base/Component.h>
+#include <platform/base/Exception.h>
+#include <platform/base/StrUtils.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+namespace platform {
+
+std::string TObject::ClassName() const
+{
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+void TPersistent::Assign(const TPersistent& Source) { Source.AssignTo(*this); }
+
+void TPersistent::AssignTo(TPersistent& Dest) const
+{
+    throw EConvertError("Cannot assign a " + ClassName() + " to a " + Dest.ClassName());
+}
+
+TComponent::TComponent(TComponent* AOwner)
+{
+    if (AOwner)
+        AOwner->InsertComponent(*this);
+}
+
+TComponent::~TComponent()
+{
+    Destroying();
+    DestroyComponents();
+}
+
+void TComponent::Destroying()
+{
+    if (ComponentState & csDestroying)
+        return;
+    ComponentState |= csDestroying;
+    // Each side of a free notification removes the other from its list when told, so copy.
+    std::vector<TComponent*> notifies;
+    notifies.swap(FreeNotifies);
+    for (TComponent* c : notifies) {
+        c->Unlink(c->FreeNotifies, this);
+        c->Notification(this, opRemove);
+    }
+    if (Owner)
+        Owner->RemoveComponent(*this);
+}
+
+TComponent* TComponent::GetComponent(int32_t Index) const
+{
+    if (Index < 0 || Index >= GetComponentCount())
+        throw EListError("Component index out of bounds (" + IntToStr(Index) + ")");
+    return Components[static_cast<size_t>(Index)];
+}
+
+int32_t TComponent::GetComponentIndex() const
+{
+    if (!Owner)
+        return -1;
+    auto it = std::find(Owner->Components.begin(), Owner->Components.end(), this);
+    return static_cast<int32_t>(it - Owner->Components.begin());
+}
+
+void TComponent::InsertComponent(TComponent& AComponent)
+{
+    if (AComponent.Owner == this)
+        return;
+    if (!AComponent.Name.empty() && FindComponent(AComponent.Name))
+        throw EInvalidOperation("A component named " + AComponent.Name + " already exists");
+    if (AComponent.Owner)
+        AComponent.Owner->RemoveComponent(AComponent);
+    Components.push_back(&AComponent);
+    AComponent.Owner = this;
+    Notification(&AComponent, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent& AComponent)
+{
+    if (AComponent.Owner != this)
+        return;
+    Notification(&AComponent, opRemove);
+    Unlink(Components, &AComponent);
+    AComponent.Owner = nullptr;
+}
+
+void TComponent::DestroyComponents()
+{
+    // Last first, so the indices of the rest stay valid. Each one starts its destruction (and
+    // so tells its siblings and its free-notification list) while it is still whole.
+    while (!Components.empty()) {
+        TComponent* c = Components.back();
+        c->Destroying();
+        delete c;
+    }
+}
+
+TComponent* TComponent::FindComponent(const std::string& AName) const
+{
+    if (AName.empty())
+        return nullptr;
+    for (TComponent* c : Components)
+        if (SameText(c->Name, AName))
+            return c;
+    return nullptr;
+}
+
+void TComponent::SetName(const std::string& NewName)
+{
+    if (SameText(NewName, Name)) {
+        Name = NewName;
+        return;
+    }
+    if (Owner && Owner->FindComponent(NewName))
+        throw EInvalidOperation("A component named " + NewName + " already exists");
+    Name = NewName;
+}
+
+void TComponent::SetDesigning(bool Value)
+{
+    ComponentState = Value ? (ComponentState | csDesigning) : (ComponentState & ~csDesigning);
+    for (TComponent* c : Components)
+        c->SetDesigning(Value);
+}
+
+void TComponent::Loaded() { ComponentState &= ~csLoading; }
+
+void TComponent::FreeNotification(TComponent& AComponent)
+{
+    if (&AComponent == this)
+        return;
+    if (std::find(FreeNotifies.begin(), FreeNotifies.end(), &AComponent) == FreeNotifies.end())
+        FreeNotifies.push_back(&AComponent);
+    // Both directions, so whichever goes first clears the other's reference.
+    if (std::find(AComponent.FreeNotifies.begin(), AComponent.FreeNotifies.end(), this) ==
+        AComponent.FreeNotifies.end())
+        AComponent.FreeNotifies.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent& AComponent)
+{
+    Unlink(FreeNotifies, &AComponent);
+    AComponent.Unlink(AComponent.FreeNotifies, this);
+}
+
+void TComponent::Notification(TComponent* AComponent, TOperation Operation)
+{
+    if (Operation == opRemove && AComponent)
+        RemoveFreeNotification(*AComponent);
+    // Copy: a handler may free components of this owner.
+    std::vector<TComponent*> owned = Components;
+    for (TComponent* c : owned)
+        if (c != AComponent && std::find(Components.begin(), Components.end(), c) != Components.end())
+            c->Notification(AComponent, Operation);
+}
+
+void TComponent::Unlink(std::vector<TComponent*>& list, const TComponent* item)
+{
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+} // namespace platform

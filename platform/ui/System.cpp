@@ -1,0 +1,38 @@
+#include <platform/ui/Screen.h>
+#include <platform/ui/System.h>
+
+#include <ctime>
+
+namespace platform {
+
+uint32_t GetTickCount()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<uint32_t>(static_cast<uint64_t>(t.tv_sec) * 1000u + static_cast<uint64_t>(t.tv_nsec) / 1000000u);
+}
+
+int32_t GetSystemMetrics(int32_t Index)
+{
+    switch (Index) {
+    case SM_CXSCREEN: return Screen->GetWidth();
+    case SM_CYSCREEN: return Screen->GetHeight();
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL: return 16;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    default: return 0;
+    }
+}
+
+} // namespace platform
