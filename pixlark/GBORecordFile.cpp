@@ -1,6 +1,7 @@
 #include <pixlark/GBORecordFile.h>
 
 #include <corvane/mainlib.h>
+#include <platform/base/LittleEndian.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,27 +14,6 @@ namespace {
 
 constexpr int64_t SignatureSize = 4;
 constexpr int32_t ZeroChunk = 65536;
-
-void Put16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-
-void Put32(uint8_t* p, int32_t value)
-{
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-int32_t Get32(const uint8_t* p)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-}
 
 } // namespace
 
@@ -66,10 +46,14 @@ void TGBORecordFile::CheckSignature()
 TGBOKey TGBORecordFile::KeyOf(const THeader& header) const
 {
     const uint8_t* ids = header.data() + FFormat.IDOffset;
-    return {Get16(ids), Get16(ids + 2), FFormat.HasThirdID ? Get16(ids + 4) : uint16_t{0}};
+    return {platform::GetLE16(ids), platform::GetLE16(ids + 2),
+            FFormat.HasThirdID ? platform::GetLE16(ids + 4) : uint16_t{0}};
 }
 
-int32_t TGBORecordFile::SizeOf(const THeader& header) const { return Get32(header.data() + FFormat.SizeOffset); }
+int32_t TGBORecordFile::SizeOf(const THeader& header) const
+{
+    return platform::GetLE32Signed(header.data() + FFormat.SizeOffset);
+}
 
 bool TGBORecordFile::Matches(const THeader& header, const TGBOKey& key) const
 {
@@ -231,11 +215,11 @@ void TGBORecordFile::WriteRecord(int64_t at, const TGBOKey& key, int32_t size, c
 {
     TCursor next;
     next.Header = FFormat.NewHeader;
-    Put16(next.Header.data() + FFormat.IDOffset, key.ID);
-    Put16(next.Header.data() + FFormat.IDOffset + 2, key.ObjectID);
+    platform::PutLE16(next.Header.data() + FFormat.IDOffset, key.ID);
+    platform::PutLE16(next.Header.data() + FFormat.IDOffset + 2, key.ObjectID);
     if (FFormat.HasThirdID)
-        Put16(next.Header.data() + FFormat.IDOffset + 4, key.ThirdID);
-    Put32(next.Header.data() + FFormat.SizeOffset, size);
+        platform::PutLE16(next.Header.data() + FFormat.IDOffset + 4, key.ThirdID);
+    platform::PutLE32(next.Header.data() + FFormat.SizeOffset, static_cast<uint32_t>(size));
     next.HeaderStart = at;
     next.DataStart = at + FFormat.HeaderSize;
     FCur = next;
@@ -260,7 +244,7 @@ void TGBORecordFile::Append(const TGBOKey& key, int32_t size, const uint8_t* dat
 void TGBORecordFile::MarkDeleted(int64_t headerStart)
 {
     uint8_t id[2];
-    Put16(id, FFormat.DeletedID);
+    platform::PutLE16(id, FFormat.DeletedID);
     FStream->Seek(headerStart + FFormat.IDOffset, platform::soBeginning);
     FStream->Write(id, 2);
 }
@@ -280,7 +264,7 @@ void TGBORecordFile::DeleteObject()
 {
     RequireRecords();
     MarkDeletedWithCopies(FCur.HeaderStart, Scan(CurKey(), FCur.HeaderStart).Copies);
-    Put16(FCur.Header.data() + FFormat.IDOffset, FFormat.DeletedID);
+    platform::PutLE16(FCur.Header.data() + FFormat.IDOffset, FFormat.DeletedID);
     FCur.FirstOfKey = false;
 }
 

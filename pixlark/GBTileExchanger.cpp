@@ -5,6 +5,7 @@
 #include <corvane/mainlib.h>
 #include <pixlark/ColorController.h>
 #include <platform/base/List.h>
+#include <platform/base/LittleEndian.h>
 #include <platform/ui/Application.h>
 
 #include <algorithm>
@@ -15,36 +16,16 @@ namespace {
 
 const std::string MessagePrefix = "GBQVTILE";
 
-// Numbers in the block are little-endian whatever the host's byte order.
-int32_t ReadLong(const uint8_t* at)
-{
-    return static_cast<int32_t>(at[0] | at[1] << 8 | at[2] << 16 | static_cast<uint32_t>(at[3]) << 24);
-}
-
-void WriteLong(uint8_t* at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint16_t ReadWord(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
-
-void WriteWord(uint8_t* at, uint16_t value)
-{
-    at[0] = static_cast<uint8_t>(value);
-    at[1] = static_cast<uint8_t>(value >> 8);
-}
-
 void ReadColorSets(const uint8_t* at, TGBColorSets& sets)
 {
     for (size_t i = 0; i < sets.size(); ++i)
-        sets[i] = static_cast<TColor>(ReadLong(at + 4 * i));
+        sets[i] = static_cast<TColor>(platform::GetLE32(at + 4 * i));
 }
 
 void WriteColorSets(uint8_t* at, const TGBColorSets& sets)
 {
     for (size_t i = 0; i < sets.size(); ++i)
-        WriteLong(at + 4 * i, sets[i]);
+        platform::PutLE32(at + 4 * i, sets[i]);
 }
 
 TGBTile& TileAt(const platform::TList& tiles, int32_t index) { return *static_cast<TGBTile*>(tiles.Get(index)); }
@@ -120,8 +101,8 @@ void TGBTileExchanger::Announce(uint16_t Code) { Message->SendAppMessage(Code, p
 
 void TGBTileExchanger::WriteDim(uint8_t* block) const
 {
-    WriteLong(block + WidthOffset, static_cast<uint32_t>(TileWidth));
-    WriteLong(block + HeightOffset, static_cast<uint32_t>(TileHeight));
+    platform::PutLE32(block + WidthOffset, static_cast<uint32_t>(TileWidth));
+    platform::PutLE32(block + HeightOffset, static_cast<uint32_t>(TileHeight));
 }
 
 void TGBTileExchanger::WritePal(uint8_t* block) const
@@ -162,7 +143,7 @@ void TGBTileExchanger::TileToExchange(int32_t TileNr)
                                std::to_string(Capacity()) + " tiles of " + std::to_string(TileWidth) + "x" +
                                std::to_string(TileHeight));
     TileToEx(tile, block + PixelsOffset + TileNr * TileBytes());
-    WriteWord(block + ColorSetsOffset + 2 * TileNr, GetColorSetWord(tile));
+    platform::PutLE16(block + ColorSetsOffset + 2 * TileNr, GetColorSetWord(tile));
     Announce(static_cast<uint16_t>(TileNr));
 }
 
@@ -173,10 +154,10 @@ void TGBTileExchanger::UploadList()
         return;
     int32_t count = PublishedCount();
     CheckFits(count);
-    WriteLong(block + CountOffset, static_cast<uint32_t>(count));
+    platform::PutLE32(block + CountOffset, static_cast<uint32_t>(count));
     for (int32_t n = 0; n < count; ++n) {
         const TGBTile& tile = TileAt(*TileData, n);
-        WriteWord(block + ColorSetsOffset + 2 * n, GetColorSetWord(tile));
+        platform::PutLE16(block + ColorSetsOffset + 2 * n, GetColorSetWord(tile));
         TileToEx(tile, block + PixelsOffset + n * TileBytes());
     }
 }
@@ -233,7 +214,7 @@ void TGBTileExchanger::ExchangeToTile(int32_t TileNr)
         return;
     TGBTile& tile = TileAt(*TileData, TileNr);
     ExToTile(block + PixelsOffset + TileNr * TileBytes(), tile);
-    SetColorSetWord(tile, ReadWord(block + ColorSetsOffset + 2 * TileNr));
+    SetColorSetWord(tile, platform::GetLE16(block + ColorSetsOffset + 2 * TileNr));
 }
 
 void TGBTileExchanger::ExchangeToList()
@@ -241,12 +222,12 @@ void TGBTileExchanger::ExchangeToList()
     const uint8_t* block = Block();
     if (!block || !TileData)
         return;
-    const int32_t count = std::clamp(ReadLong(block + CountOffset), 0, Capacity());
+    const int32_t count = std::clamp(platform::GetLE32Signed(block + CountOffset), 0, Capacity());
     for (int32_t n = 0; n < count; ++n) {
         if (n >= TileData->GetCount())
             TileData->Add(platform::GuardAllocation([] { return new TGBTile{}; }));
         TGBTile& tile = TileAt(*TileData, n);
-        SetColorSetWord(tile, ReadWord(block + ColorSetsOffset + 2 * n));
+        SetColorSetWord(tile, platform::GetLE16(block + ColorSetsOffset + 2 * n));
         ExToTile(block + PixelsOffset + n * TileBytes(), tile);
     }
     while (TileData->GetCount() > count) {
@@ -260,7 +241,8 @@ void TGBTileExchanger::ExchangeToDim()
     const uint8_t* block = Block();
     if (!block)
         return;
-    SetTileSize(pixlark::GetTileSize(ReadLong(block + WidthOffset), ReadLong(block + HeightOffset)));
+    SetTileSize(pixlark::GetTileSize(platform::GetLE32Signed(block + WidthOffset),
+                                     platform::GetLE32Signed(block + HeightOffset)));
 }
 
 void TGBTileExchanger::ExchangeToPal()

@@ -3,6 +3,7 @@
 // type that the map views edit.
 #pragma once
 
+#include <platform/base/LittleEndian.h>
 #include <platform/base/ShortString.h>
 #include <platform/graphics/Color.h>
 #include <platform/ui/Input.h>
@@ -55,15 +56,8 @@ struct TGBTile {
 static_assert(sizeof(TGBTile) == 1026);
 
 // The two colour-set bytes as one 16-bit word, ColorSet[0] in the low byte, as tiles travel.
-inline uint16_t GetColorSetWord(const TGBTile& tile)
-{
-    return static_cast<uint16_t>(tile.ColorSet[0] | (tile.ColorSet[1] << 8));
-}
-inline void SetColorSetWord(TGBTile& tile, uint16_t word)
-{
-    tile.ColorSet[0] = static_cast<uint8_t>(word);
-    tile.ColorSet[1] = static_cast<uint8_t>(word >> 8);
-}
+inline uint16_t GetColorSetWord(const TGBTile& tile) { return platform::GetLE16(tile.ColorSet); }
+inline void SetColorSetWord(TGBTile& tile, uint16_t word) { platform::PutLE16(tile.ColorSet, word); }
 
 extern const std::string QuarrixTitle; // "Quarrix"
 extern const std::string QuarrixVersion; // "2.2"

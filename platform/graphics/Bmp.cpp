@@ -1,4 +1,5 @@
 #include <platform/base/Exception.h>
+#include <platform/base/LittleEndian.h>
 #include <platform/graphics/Bmp.h>
 
 #include <array>
@@ -29,13 +30,12 @@ public:
     uint32_t U32(size_t offset) const
     {
         Need(offset, 4, "header");
-        return Data[offset] | (Data[offset + 1] << 8) | (Data[offset + 2] << 16) |
-               (static_cast<uint32_t>(Data[offset + 3]) << 24);
+        return GetLE32(Data + offset);
     }
     uint16_t U16(size_t offset) const
     {
         Need(offset, 2, "header");
-        return static_cast<uint16_t>(Data[offset] | (Data[offset + 1] << 8));
+        return GetLE16(Data + offset);
     }
     const uint8_t* At(size_t offset) const { return Data + offset; }
 
@@ -44,17 +44,6 @@ private:
     size_t Size;
     const std::string& Name;
 };
-
-void Put16(std::vector<uint8_t>& out, uint16_t v)
-{
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    Put16(out, static_cast<uint16_t>(v));
-    Put16(out, static_cast<uint16_t>(v >> 16));
-}
 
 size_t RowStride(int64_t width, int32_t bits) { return static_cast<size_t>((width * bits + 31) / 32 * 4); }
 
@@ -163,20 +152,20 @@ std::vector<uint8_t> EncodeBmp(const TSurface& surface, int32_t bitsPerPixel)
         throw EInvalidGraphic("picture too large for a BMP file");
     std::vector<uint8_t> out;
     GuardAllocation([&] { out.reserve(offset + imageSize); });
-    Put16(out, 0x4D42);
-    Put32(out, static_cast<uint32_t>(offset + imageSize));
-    Put32(out, 0);
-    Put32(out, static_cast<uint32_t>(offset));
+    AppendLE16(out, 0x4D42);
+    AppendLE32(out, static_cast<uint32_t>(offset + imageSize));
+    AppendLE32(out, 0);
+    AppendLE32(out, static_cast<uint32_t>(offset));
     for (uint32_t v : {static_cast<uint32_t>(InfoHeaderSize), static_cast<uint32_t>(surface.Width),
                        static_cast<uint32_t>(surface.Height)})
-        Put32(out, v);
-    Put16(out, 1);
-    Put16(out, static_cast<uint16_t>(bitsPerPixel));
+        AppendLE32(out, v);
+    AppendLE16(out, 1);
+    AppendLE16(out, static_cast<uint16_t>(bitsPerPixel));
     for (uint32_t v : {BiRgb, static_cast<uint32_t>(imageSize), 2835u, 2835u, 0u, 0u}) // 72 dpi
-        Put32(out, v);
+        AppendLE32(out, v);
     if (bitsPerPixel == 1) {
-        Put32(out, 0x000000);
-        Put32(out, 0xFFFFFF);
+        AppendLE32(out, 0x000000);
+        AppendLE32(out, 0xFFFFFF);
     }
     for (int32_t y = surface.Height - 1; y >= 0; --y) {
         const size_t start = out.size();
