@@ -52,7 +52,7 @@ void TGBTileExchanger::SetActive(bool Value)
     bool existed = false;
     auto mem = std::make_unique<corvane::TAppMem>(FileName, BlockSize, ReadOnly, existed);
     if (!mem->Memory)
-        throw EGBTileExchanger("Cannot map the exchange block \"" + FileName + "\"");
+        throw EGBTileExchanger("Cannot map the exchange block \"" + FileName + "\": " + mem->Failure);
     Message = std::move(message);
     Mem = std::move(mem);
     Message->SetActive(true);

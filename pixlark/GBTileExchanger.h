@@ -73,8 +73,9 @@ public:
     // Connects to (true) or disconnects from the exchange named FileName. Connecting hooks the
     // message on Control and opens the block; then a publisher pushes its whole state and a
     // receiver reads the block if it existed. An empty FileName leaves the exchanger inactive.
-    // Raises EGBTileExchanger when the block cannot be mapped (the exchanger stays inactive) and
-    // passes on what the publisher's first push raises (the exchanger stays connected).
+    // Raises EGBTileExchanger when the block cannot be mapped, naming the block and why (the
+    // exchanger stays inactive), and passes on what the publisher's first push raises (the
+    // exchanger stays connected).
     void SetActive(bool Value);
     bool GetActive() const { return Active; }
 

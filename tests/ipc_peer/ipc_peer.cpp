@@ -15,6 +15,8 @@
 //   appmem NAME SIZE rw|ro    Corvane's block      -> block existed=0|1 null=0|1
 //   write OFFSET TEXT         -> ok              read OFFSET COUNT -> data HEX
 //   close                     lets go of the block -> ok
+//   lock PATH                 holds an exclusive flock on PATH (made 0600 if missing) -> ok
+//   unlock                    lets go of it -> ok
 //   quit                      exits
 #include <corvane/AppMem.h>
 #include <platform/base/Exception.h>
@@ -22,7 +24,9 @@
 #include <platform/session/SharedMemory.h>
 #include <platform/session/SocketTransport.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +46,7 @@ struct TPeer {
     std::unique_ptr<TSocketTransport> Transport;
     std::unique_ptr<TSharedMemory> Shm;
     std::unique_ptr<corvane::TAppMem> AppMem;
+    UniqueFd Held;
     bool Quit = false;
 
     uint8_t* Block() const { return static_cast<uint8_t*>(Shm ? Shm->Memory() : AppMem ? AppMem->Memory : nullptr); }
@@ -134,6 +139,14 @@ struct TPeer {
                 hex += digits;
             }
             return "data " + hex;
+        } else if (command == "lock") {
+            std::string path;
+            in >> path;
+            Held.Reset(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+            if (!Held.Valid() || flock(Held.Get(), LOCK_EX) != 0)
+                return "error cannot lock " + path;
+        } else if (command == "unlock") {
+            Held.Reset();
         } else if (command == "close") {
             Shm.reset();
             AppMem.reset();

@@ -12,6 +12,8 @@
 
 #include <csignal>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using pixlark::TGBTileExchanger;
@@ -310,6 +312,24 @@ TEST_F(TileExchangeInProcess, ActivationNeedsANameAndAMappableBlock)
     TGBTileExchanger exchanger(Form.get(), true);
     exchanger.SetFileName("small");
     EXPECT_THROW(exchanger.SetActive(true), pixlark::EGBTileExchanger);
+    EXPECT_FALSE(exchanger.GetActive());
+}
+
+// Why the block cannot be had reaches the host: the file and what is wrong with it.
+TEST_F(TileExchangeInProcess, ARefusedBlockFileIsNamedWithItsFault)
+{
+    const std::string block = Session.Directory + "/mem-PLANTED";
+    ASSERT_EQ(mkdir(Session.Directory.c_str(), 0700), 0);
+    ASSERT_EQ(symlink("/nonexistent", block.c_str()), 0);
+    TGBTileExchanger exchanger(Form.get(), false);
+    exchanger.SetFileName("planted");
+    try {
+        exchanger.SetActive(true);
+        ADD_FAILURE() << "a planted link was taken for the block";
+    } catch (const pixlark::EGBTileExchanger& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot map the exchange block \"planted\": refusing the shared block " +
+                                             block + ": it is a symbolic link");
+    }
     EXPECT_FALSE(exchanger.GetActive());
 }
 
