@@ -100,6 +100,7 @@ TSocketTransport::TSocketTransport(TDeliverMessage deliver, const std::string& d
         ThrowSystemError("cannot create an event set", Path);
     WatchDirectory();
     Listen();
+    MeetPeers();
 }
 
 TSocketTransport::~TSocketTransport()
@@ -134,6 +135,18 @@ void TSocketTransport::Listen()
         ThrowSystemError("cannot listen on", Path);
     }
     SocketInode = InodeOf(Path);
+}
+
+// Connects to every listed peer once: the socket of a process that died (killed, crashed) goes
+// now, not at the next broadcast, and the connections to the live ones are ready for use.
+void TSocketTransport::MeetPeers()
+{
+    const std::vector<uint32_t> pids = ListPeers();
+    for (uint32_t pid : pids) {
+        TPeerStatus failure;
+        if (FindConnection(pid) == 0)
+            Connect(pid, failure);
+    }
 }
 
 // Listing the directory costs more than the rest of a broadcast to an idle peer, so the list is

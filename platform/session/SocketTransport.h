@@ -40,7 +40,8 @@ constexpr std::chrono::milliseconds DefaultPeerTimeout{5000};
 
 class TSocketTransport : public IPeerTransport {
 public:
-    // Starts listening in directory (empty: SessionDirectory()). deliver must stay callable for
+    // Starts listening in directory (empty: SessionDirectory()) and connects to the processes
+    // listening there, removing the sockets of those that died. deliver must stay callable for
     // the transport's lifetime. Raises ESessionError when the directory is refused, the socket
     // path exceeds the system's limit or the socket cannot be set up.
     explicit TSocketTransport(TDeliverMessage deliver, const std::string& directory = {});
@@ -83,6 +84,7 @@ private:
     using TClock = std::chrono::steady_clock;
 
     void Listen();
+    void MeetPeers();
     void WatchDirectory();
     bool DirectoryChanged();
     const std::vector<uint32_t>& ListPeers();

@@ -221,6 +221,30 @@ TEST(SocketTransport, StoppedPeersShareOneTimeoutAndAreSkippedUntilTheyAnswer)
                         Outcome(second.Pid(), "answered", 5)}));
 }
 
+// The socket of a tool that was killed goes when the next process joins; those of a running
+// and of a stopped process stay.
+TEST(SocketTransport, JoiningRemovesTheSocketsOfKilledProcessesOnly)
+{
+    ipctest::TTestSession session;
+    ipctest::TPeerProcess killed, live, stopped;
+    auto socketOf = [&](const ipctest::TPeerProcess& p) {
+        return session.Directory + "/peer-" + std::to_string(p.Pid()) + ".sock";
+    };
+    killed.Signal(SIGKILL);
+    killed.WaitExit();
+    stopped.Signal(SIGSTOP);
+    ASSERT_TRUE(Exists(socketOf(killed))); // nobody has noticed yet
+
+    TLocalPeer joining;
+    EXPECT_FALSE(Exists(socketOf(killed)));
+    EXPECT_TRUE(Exists(socketOf(live)));
+    EXPECT_TRUE(Exists(socketOf(stopped)));
+    stopped.Signal(SIGCONT);
+    live.Ask("reply 4", "ok");
+    EXPECT_EQ(Outcomes(joining.Transport.BroadcastToPeers(710, 0, 0)),
+              Outcomes({Outcome(live.Pid(), "answered", 4), Outcome(stopped.Pid(), "answered", 0)}));
+}
+
 TEST(SocketTransport, DeadPeersAreSkippedAndForgotten)
 {
     ipctest::TTestSession session;
