@@ -121,6 +121,10 @@ public:
     // Installed as the message's handler: ignores this application's own broadcasts and, while
     // TileData is unassigned, everything; otherwise applies the announced part.
     void MessageHandler(platform::TMessage& Message);
+    // Installed for the notice that announcements passed this application by (it was stopped or
+    // did not answer in time): with TileData assigned, reads the whole block as ExchangeToTotal
+    // does, raising its events, so the exchanger ends equal to the block's publisher.
+    void CatchUp();
 
     // The host's tile set (not owned): read when publishing; when receiving, its records are
     // overwritten and records are appended (new TGBTile) or freed (delete) to match the count.

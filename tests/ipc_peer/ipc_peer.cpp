@@ -3,6 +3,7 @@
 // output, one line per event:
 //   ready PID                 once listening
 //   got MSG WPARAM LPARAM     for every message delivered to it (answered with the set reply)
+//   missed MSG                for every notice that a peer skipped messages MSG to it
 //   reply N                   answer N from now on                          -> ok
 //   relay MSG                 on any other message, broadcast MSG (WParam = the message
 //                             received, LParam = own pid) before answering -> ok
@@ -167,6 +168,10 @@ int main()
     TPeer peer;
     peer.Transport = std::make_unique<TSocketTransport>(
         [&peer](HWND, uint32_t msg, uint32_t w, uint32_t l) { return peer.Receive(msg, w, l); });
+    peer.Transport->OnMessagesMissed = [](uint32_t msg) {
+        std::printf("missed %u\n", msg);
+        std::fflush(stdout);
+    };
     std::printf("ready %d\n", getpid());
     std::fflush(stdout);
 
