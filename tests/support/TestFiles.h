@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -47,8 +48,10 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        Dir = std::filesystem::temp_directory_path() /
-              ("pixlark-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        // Typed and parameterised suites are named "Suite/0": one folder, not one inside another.
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        Dir = std::filesystem::temp_directory_path() / ("pixlark-" + std::to_string(getpid()) + "-" + name);
         std::filesystem::remove_all(Dir);
         std::filesystem::create_directories(Dir);
     }
