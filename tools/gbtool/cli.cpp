@@ -1,4 +1,4 @@
-#include "cli.h"
+#include <tools/gbtool/cli.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -6,13 +6,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <iostream>
-
 namespace gbtool {
 
-void UsageError(const std::string& message) { throw CliError(ExitUsage, message); }
-void Fail(const std::string& message) { throw CliError(ExitFailure, message); }
+void UsageError(const std::string& message) { throw platform::EProgramError(ExitUsage, message); }
+void Fail(const std::string& message) { throw platform::EProgramError(ExitFailure, message); }
 
 std::string DisplayName(const std::string& path) { return path == "-" ? "<stdin>" : path; }
 
@@ -98,63 +95,6 @@ void WriteOutput(const std::string& path, std::span<const uint8_t> data)
 void WriteOutput(const std::string& path, std::string_view text)
 {
     WriteOutput(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
-
-const std::string* ParsedArgs::Find(std::string_view name) const
-{
-    for (auto it = Options.rbegin(); it != Options.rend(); ++it)
-        if (it->first == name)
-            return &it->second;
-    return nullptr;
-}
-
-ParsedArgs ParseArgs(Args args, std::span<const std::string_view> valueOptions,
-                     std::span<const std::string_view> flagOptions)
-{
-    auto contains = [](std::span<const std::string_view> names, std::string_view n) {
-        return std::find(names.begin(), names.end(), n) != names.end();
-    };
-    ParsedArgs parsed;
-    bool optionsEnded = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg == "-" || arg.rfind("--", 0) != 0) {
-            parsed.Positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        size_t eq = arg.find('=');
-        std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
-        if (contains(flagOptions, name) && eq == std::string::npos) {
-            parsed.Options.emplace_back(name, "");
-        } else if (contains(valueOptions, name)) {
-            if (eq != std::string::npos)
-                parsed.Options.emplace_back(name, arg.substr(eq + 1));
-            else if (i + 1 < args.size())
-                parsed.Options.emplace_back(name, args[++i]);
-            else
-                UsageError("option --" + name + " needs a value");
-        } else {
-            UsageError("unknown option " + arg);
-        }
-    }
-    return parsed;
-}
-
-int RunProgram(std::string_view program, const std::function<int()>& body)
-{
-    try {
-        return body();
-    } catch (const CliError& e) {
-        std::cerr << program << ": " << e.what() << "\n";
-        return e.Status;
-    } catch (const std::exception& e) {
-        std::cerr << program << ": " << e.what() << "\n";
-        return ExitFailure;
-    }
 }
 
 } // namespace gbtool

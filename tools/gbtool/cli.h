@@ -2,24 +2,22 @@
 // status, and input and output that accept "-" for the standard streams.
 #pragma once
 
+#include <platform/base/ProgramMain.h>
+
 #include <cstdint>
-#include <functional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace gbtool {
 
-enum ExitStatus : int { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
+using platform::ExitFailure;
+using platform::ExitOk;
+using platform::ExitUsage;
 
-// A failure to report as one line on standard error ("gbtool CMD: MESSAGE") with a status.
-class CliError : public std::runtime_error {
-public:
-    CliError(ExitStatus status, const std::string& message) : std::runtime_error(message), Status(status) {}
-    ExitStatus Status;
-};
+// Failures reported as "gbtool CMD: MESSAGE": a usage error (status 2, followed by the
+// command's usage line) or a failure of the command (status 1).
 [[noreturn]] void UsageError(const std::string& message);
 [[noreturn]] void Fail(const std::string& message);
 
@@ -43,19 +41,5 @@ void WriteOutput(const std::string& path, std::string_view text);
 
 // A display name for messages: "<stdin>" for "-".
 std::string DisplayName(const std::string& path);
-
-// Splits argv-style arguments into options ("--name value" or "--name=value", for the names in
-// valueOptions; "--flag" otherwise) and positional arguments. Unknown options are usage errors.
-struct ParsedArgs {
-    std::vector<std::pair<std::string, std::string>> Options;
-    std::vector<std::string> Positional;
-    const std::string* Find(std::string_view name) const;
-};
-ParsedArgs ParseArgs(Args args, std::span<const std::string_view> valueOptions,
-                     std::span<const std::string_view> flagOptions = {});
-
-// Runs a program's body and returns its exit status; a failure becomes one line "PROGRAM:
-// MESSAGE" on standard error and the status it carries (ExitFailure for any other exception).
-int RunProgram(std::string_view program, const std::function<int()>& body);
 
 } // namespace gbtool

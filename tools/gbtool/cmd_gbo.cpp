@@ -1,6 +1,6 @@
 // gbtool gbo list / gbo cat: look into GBO object files of either version (chosen by the
 // signature's version digit) without changing them.
-#include "commands.h"
+#include <tools/gbtool/commands.h>
 
 #include <pixlark/ProGboFile.h>
 #include <pixlark/gbofile.h>
@@ -74,6 +74,8 @@ int WithGBOFile(const std::string& path,
         }
         pixlark::gbofile::TGBOFile f(source.Path, false);
         return body(f, source, false);
+    } catch (const platform::EProgramError&) {
+        throw; // worded already
     } catch (const platform::EStreamError& e) {
         Fail(e.what()); // names the file already
     } catch (const platform::Exception& e) {
@@ -130,7 +132,7 @@ std::string ListRecords(pixlark::TGBORecordFile& f, const GBOSource& source, boo
 
 int RunGboList(Args args)
 {
-    ParsedArgs parsed = ParseArgs(args, {});
+    const platform::TProgramArgs parsed = platform::ParseProgramArgs(args, {});
     if (parsed.Positional.size() != 1)
         UsageError("expected one GBO file (or - for standard input)");
     return WithGBOFile(parsed.Positional[0], [](pixlark::TGBORecordFile& f, const GBOSource& source, bool version1) {
@@ -141,7 +143,7 @@ int RunGboList(Args args)
 
 int RunGboCat(Args args)
 {
-    ParsedArgs parsed = ParseArgs(args, {});
+    const platform::TProgramArgs parsed = platform::ParseProgramArgs(args, {});
     const auto& p = parsed.Positional;
     if (p.size() != 3 && p.size() != 4)
         UsageError("expected a GBO file, an ID, an object ID and, for version 1, a third ID");

@@ -1,9 +1,6 @@
 // gbtool: the command line of Pixlark, for builds and for looking into Game Boy data.
 //   gbtool COMMAND [ARGS...]; gbtool --help lists the commands.
-#include "commands.h"
-
-#include <pixlark/gbconst.h>
-#include <platform/base/Exception.h>
+#include <tools/gbtool/commands.h>
 
 #include <algorithm>
 #include <array>
@@ -28,12 +25,16 @@ constexpr std::array CommandTable{
             "write the data of one record of a GBO object file to standard output (THIRDID for version 1)", RunGboCat},
 };
 
+} // namespace
+
+std::span<const Command> Commands() { return CommandTable; }
+
+namespace {
+
 void PrintHelp(std::ostream& out)
 {
     out << "usage: gbtool COMMAND [ARGS...]\n"
-           "Game Boy graphics tools ("
-        << pixlark::QuarrixTitle << " " << pixlark::QuarrixVersion
-        << ").\n"
+           "gbtool " GBTOOL_VERSION ": Game Boy graphics tools of Pixlark.\n"
            "FILE may be - for standard input or output.\n\ncommands:\n";
     for (const Command& c : Commands())
         out << "  " << c.Name << " " << c.Usage << "\n      " << c.Summary << "\n";
@@ -63,16 +64,9 @@ const Command* FindCommand(const std::vector<std::string>& words, size_t& used)
     return best;
 }
 
-} // namespace
-
-std::span<const Command> Commands() { return CommandTable; }
-
-} // namespace gbtool
-
-int main(int argc, char** argv)
+// Runs the command the words name; help, the version and unknown commands are answered here.
+int Dispatch(const std::vector<std::string>& words)
 {
-    using namespace gbtool;
-    std::vector<std::string> words(argv + 1, argv + argc);
     if (words.empty()) {
         PrintHelp(std::cerr);
         return ExitUsage;
@@ -81,26 +75,31 @@ int main(int argc, char** argv)
         PrintHelp(std::cout);
         return ExitOk;
     }
-    size_t used = 0;
-    const Command* command = FindCommand(words, used);
-    if (!command) {
-        std::cerr << "gbtool: unknown command '" << words[0] << "' (gbtool --help lists them)\n";
-        return ExitUsage;
-    }
-    Args args(words.data() + used, words.size() - used);
-    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-        std::cout << "usage: gbtool " << command->Name << " " << command->Usage << "\n  " << command->Summary << "\n";
+    if (words[0] == "--version") {
+        std::cout << "gbtool " GBTOOL_VERSION "\n";
         return ExitOk;
     }
-    try {
-        return command->Run(args);
-    } catch (const CliError& e) {
-        std::cerr << "gbtool " << command->Name << ": " << e.what() << "\n";
-        if (e.Status == ExitUsage)
-            std::cerr << "usage: gbtool " << command->Name << " " << command->Usage << "\n";
-        return e.Status;
-    } catch (const std::exception& e) {
-        std::cerr << "gbtool " << command->Name << ": " << e.what() << "\n";
-        return ExitFailure;
+    size_t used = 0;
+    const Command* command = FindCommand(words, used);
+    if (!command)
+        UsageError("unknown command '" + words[0] + "' (gbtool --help lists them)");
+    const Args args(words.data() + used, words.size() - used);
+    const std::string program = "gbtool " + std::string(command->Name);
+    const std::string usage = program + " " + std::string(command->Usage);
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        std::cout << "usage: " << usage << "\n  " << command->Summary << "\n";
+        return ExitOk;
     }
+    return platform::RunProgram(
+        program, [&] { return command->Run(args); }, usage);
+}
+
+} // namespace
+
+} // namespace gbtool
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    return platform::RunProgram("gbtool", [&] { return gbtool::Dispatch(words); });
 }
