@@ -5,6 +5,7 @@
 #include <platform/base/ProgramMain.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,12 +33,34 @@ struct Command {
 // Every subcommand, in --help order.
 std::span<const Command> Commands();
 
-// Reads a whole file, or standard input for "-". Errors name the file and the system's reason.
+// The most any input may hold: twice the largest cartridge ROM. A larger input (or an endless
+// one) is refused when it gets there: "NAME: larger than 16777216 bytes, the most gbtool reads".
+constexpr size_t MaxInputBytes = 16 << 20;
+
+// Hands a file, or standard input for "-", to `sink` piece by piece, up to MaxInputBytes.
+// Errors name the file and the system's reason.
+void ReadInputChunks(const std::string& path, const std::function<void(std::span<const uint8_t>)>& sink);
+// The whole file, or standard input for "-", as ReadInputChunks reads it.
 std::vector<uint8_t> ReadInput(const std::string& path);
-// Writes a whole file, or standard output for "-". A file is written beside its final name and
-// renamed into place, so a failure never leaves a partial output file behind.
+// True for "-" and for an existing file that is not a regular one (a FIFO, a device, ...):
+// what can be read once only, from the start.
+bool IsStream(const std::string& path);
+
+// Writes a whole file, or standard output for "-". A regular file (new, or reached through
+// symbolic links) is written beside its final name and renamed into place, so a failure never
+// leaves a partial output file behind; an existing one keeps its mode (and, where allowed, its
+// owner), a new one gets the mode the umask leaves of 0666. A device or FIFO is written to
+// directly and stays what it is. Errors name the path as given.
 void WriteOutput(const std::string& path, std::span<const uint8_t> data);
 void WriteOutput(const std::string& path, std::string_view text);
+
+// Refuses, before anything is read or written, an output that is a regular file and the same
+// file as the input (by device and inode, so also through links or standard streams): writing
+// it would destroy the input. "-" stands for standard input or output.
+void RefuseSameFile(const std::string& in, const std::string& out);
+
+// Writes all of data to fd; errors read "NAME: cannot write: REASON".
+void WriteAll(int fd, std::span<const uint8_t> data, const std::string& name);
 
 // A display name for messages: "<stdin>" for "-".
 std::string DisplayName(const std::string& path);

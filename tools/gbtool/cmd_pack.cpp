@@ -53,11 +53,12 @@ std::string AsAsm(const std::vector<uint8_t>& stream, size_t inputSize, const st
            "\n" + name + ":\n" + ByteLines(stream, 16, "    db ", "$%02X", "\n");
 }
 
-// Input and output paths: exactly two positional arguments.
+// Input and output paths: exactly two positional arguments, naming two different files.
 std::pair<std::string, std::string> InAndOut(const platform::TProgramArgs& parsed)
 {
     if (parsed.Positional.size() != 2)
         UsageError("expected an input and an output file (- for standard input or output)");
+    RefuseSameFile(parsed.Positional[0], parsed.Positional[1]);
     return {parsed.Positional[0], parsed.Positional[1]};
 }
 

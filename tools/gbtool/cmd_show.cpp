@@ -77,6 +77,7 @@ int RunShow(Args args)
         size = *parsedSize;
     }
 
+    RefuseSameFile(path, "-");
     pixlark::TGBTileSet set;
     pixlark::Decode2bppTiles(ReadInput(path), DisplayName(path), set.Tiles);
     pixlark::ConvertTileSize(pixlark::gbts8x8, size, set.Tiles);

@@ -35,9 +35,24 @@ void PrintHelp(std::ostream& out)
 {
     out << "usage: gbtool COMMAND [ARGS...]\n"
            "gbtool " GBTOOL_VERSION ": Game Boy graphics tools of Pixlark.\n"
-           "FILE may be - for standard input or output.\n\ncommands:\n";
+           "FILE, IN and OUT may be - for standard input or output. An input may hold up to 16 MiB\n"
+           "(16777216 bytes); a larger one is refused.\n\ncommands:\n";
     for (const Command& c : Commands())
         out << "  " << c.Name << " " << c.Usage << "\n      " << c.Summary << "\n";
+}
+
+// The words of a command's name ("gbo list" is "gbo", "list").
+std::vector<std::string> NameWords(std::string_view name)
+{
+    std::vector<std::string> parts;
+    for (size_t pos = 0; pos <= name.size();) {
+        size_t space = name.find(' ', pos);
+        if (space == std::string_view::npos)
+            space = name.size();
+        parts.emplace_back(name.substr(pos, space - pos));
+        pos = space + 1;
+    }
+    return parts;
 }
 
 // Finds the longest command name that the arguments start with ("gbo list" before "gbo").
@@ -45,15 +60,7 @@ const Command* FindCommand(const std::vector<std::string>& words, size_t& used)
 {
     const Command* best = nullptr;
     for (const Command& c : Commands()) {
-        std::vector<std::string> parts;
-        std::string_view name = c.Name;
-        for (size_t pos = 0; pos <= name.size();) {
-            size_t space = name.find(' ', pos);
-            if (space == std::string_view::npos)
-                space = name.size();
-            parts.emplace_back(name.substr(pos, space - pos));
-            pos = space + 1;
-        }
+        const std::vector<std::string> parts = NameWords(c.Name);
         if (parts.size() > words.size() || (best && parts.size() <= used))
             continue;
         if (std::equal(parts.begin(), parts.end(), words.begin())) {
@@ -62,6 +69,22 @@ const Command* FindCommand(const std::vector<std::string>& words, size_t& used)
         }
     }
     return best;
+}
+
+// A usage error for words that name no command: which subcommands there are when the first
+// word begins a group of them ("gbo"), else that there is no such command.
+[[noreturn]] void RefuseUnknownCommand(const std::vector<std::string>& words)
+{
+    std::string subcommands;
+    for (const Command& c : Commands())
+        if (const std::vector<std::string> parts = NameWords(c.Name); parts.size() == 2 && parts[0] == words[0])
+            subcommands += (subcommands.empty() ? "" : ", ") + std::string(c.Name);
+    if (subcommands.empty())
+        UsageError("unknown command '" + words[0] + "' (gbtool --help lists them)");
+    if (words.size() == 1)
+        UsageError(words[0] + " needs a subcommand: " + subcommands + " (gbtool --help describes them)");
+    UsageError("unknown command '" + words[0] + " " + words[1] + "'; there are " + subcommands +
+               " (gbtool --help describes them)");
 }
 
 // Runs the command the words name; help, the version and unknown commands are answered here.
@@ -82,7 +105,7 @@ int Dispatch(const std::vector<std::string>& words)
     size_t used = 0;
     const Command* command = FindCommand(words, used);
     if (!command)
-        UsageError("unknown command '" + words[0] + "' (gbtool --help lists them)");
+        RefuseUnknownCommand(words);
     const Args args(words.data() + used, words.size() - used);
     const std::string program = "gbtool " + std::string(command->Name);
     const std::string usage = program + " " + std::string(command->Usage);
