@@ -1,6 +1,7 @@
 // gbtool gbo list / gbo cat: look into GBO object files of either version (chosen by the
 // signature's version digit) without changing them.
-#include "commands.h"
+#include <tools/gbtool/commands.h>
+#include <tools/gbtool/tempfile.h>
 
 #include <pixlark/ProGboFile.h>
 #include <pixlark/gbofile.h>
@@ -9,42 +10,28 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
-#include <unistd.h>
 
 namespace gbtool {
 
 namespace {
 
-// The file to open: the named one, or standard input copied to a temporary file (the object
-// file classes need a real file), removed again when this goes away.
+// The file to open: the named one, or standard input (or a FIFO or device) copied as it is
+// read into a temporary file (the object file classes need a real file), which is removed
+// again when this goes away or a signal stops gbtool.
 class GBOSource {
 public:
     explicit GBOSource(const std::string& path) : Display(DisplayName(path)), Path(path)
     {
-        if (path != "-")
+        if (!IsStream(path))
             return;
-        std::vector<uint8_t> data = ReadInput(path);
-        std::string temp = (std::filesystem::temp_directory_path() / "gbtool-gbo-XXXXXX").string();
-        const int fd = ::mkstemp(temp.data());
-        if (fd < 0)
-            Fail(Display + ": cannot make a temporary copy");
-        const bool written = ::write(fd, data.data(), data.size()) == static_cast<ssize_t>(data.size());
-        ::close(fd);
-        if (!written) {
-            std::remove(temp.c_str());
-            Fail(Display + ": cannot make a temporary copy");
-        }
-        Path = Temp = temp;
+        Copy = std::make_unique<TempFile>(std::filesystem::temp_directory_path().string(), 0600,
+                                          Display + " (temporary copy)");
+        ReadInputChunks(path, [this](std::span<const uint8_t> chunk) { Copy->Write(chunk); });
+        Path = Copy->Path();
     }
-    ~GBOSource()
-    {
-        if (!Temp.empty())
-            std::remove(Temp.c_str());
-    }
-    GBOSource(const GBOSource&) = delete;
-    GBOSource& operator=(const GBOSource&) = delete;
 
     // The fourth byte of the file, or 0 if there is none.
     char VersionDigit() const
@@ -59,13 +46,14 @@ public:
     std::string Path;
 
 private:
-    std::string Temp;
+    std::unique_ptr<TempFile> Copy;
 };
 
 // Runs body with the file opened by the class of its version; failures name the file.
 int WithGBOFile(const std::string& path,
                 const std::function<int(pixlark::TGBORecordFile&, const GBOSource&, bool version1)>& body)
 {
+    RefuseSameFile(path, "-");
     GBOSource source(path);
     try {
         if (source.VersionDigit() == '1') {
@@ -74,6 +62,8 @@ int WithGBOFile(const std::string& path,
         }
         pixlark::gbofile::TGBOFile f(source.Path, false);
         return body(f, source, false);
+    } catch (const platform::EProgramError&) {
+        throw; // worded already
     } catch (const platform::EStreamError& e) {
         Fail(e.what()); // names the file already
     } catch (const platform::Exception& e) {
@@ -130,7 +120,7 @@ std::string ListRecords(pixlark::TGBORecordFile& f, const GBOSource& source, boo
 
 int RunGboList(Args args)
 {
-    ParsedArgs parsed = ParseArgs(args, {});
+    const platform::TProgramArgs parsed = platform::ParseProgramArgs(args, {});
     if (parsed.Positional.size() != 1)
         UsageError("expected one GBO file (or - for standard input)");
     return WithGBOFile(parsed.Positional[0], [](pixlark::TGBORecordFile& f, const GBOSource& source, bool version1) {
@@ -141,7 +131,7 @@ int RunGboList(Args args)
 
 int RunGboCat(Args args)
 {
-    ParsedArgs parsed = ParseArgs(args, {});
+    const platform::TProgramArgs parsed = platform::ParseProgramArgs(args, {});
     const auto& p = parsed.Positional;
     if (p.size() != 3 && p.size() != 4)
         UsageError("expected a GBO file, an ID, an object ID and, for version 1, a third ID");
