@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,12 @@ namespace {
 
 using fuzz_inputs::GBOControlSize;
 
+// Every input is written to a file and opened there, so the file lives in memory where the
+// system offers that (about twice the speed of /tmp on a disk).
 const std::string& ScratchFile()
 {
-    static const std::string name = "/tmp/fuzz_gbofile-" + std::to_string(getpid()) + ".gbo";
+    static const std::string name = std::string(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") +
+                                    "/fuzz_gbofile-" + std::to_string(getpid()) + ".gbo";
     return name;
 }
 
