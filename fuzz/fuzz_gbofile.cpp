@@ -36,7 +36,8 @@ void WriteFile(const uint8_t* data, size_t size, char digit)
     FILE* f = std::fopen(ScratchFile().c_str(), "wb");
     if (!f)
         return;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) // an empty file: data() may be null, which fwrite must not get
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
 
