@@ -32,7 +32,14 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using pixlark::TGBTileExchanger;
 
-// Writes each seed, or with Check compares it with the file already there.
+Bytes ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Writes each seed, or with Check compares it with the file already there (none is empty, so a
+// missing file differs too).
 struct TSeedSink {
     fs::path Root;
     bool Check = false;
@@ -42,9 +49,7 @@ struct TSeedSink {
     {
         const fs::path path = Root / target / name;
         if (Check) {
-            std::ifstream in(path, std::ios::binary);
-            const Bytes old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!in.is_open() || old != bytes) {
+            if (ReadFile(path) != bytes) {
                 std::fprintf(stderr, "%s: differs from what make_seeds writes\n", path.c_str());
                 ++Differences;
             }
@@ -54,12 +59,6 @@ struct TSeedSink {
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
 };
-
-Bytes ReadFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // A few seeded bytes, so that records and tiles differ from each other.
 Bytes Pattern(size_t count, uint32_t seed)
