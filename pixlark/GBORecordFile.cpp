@@ -15,12 +15,25 @@ namespace {
 constexpr int64_t SignatureSize = 4;
 constexpr int32_t ZeroChunk = 65536;
 
+std::unique_ptr<platform::TFileStream> OpenStream(const std::string& fileName, TGBOOpenMode mode)
+{
+    const platform::TFileMode fileMode = mode == gbomCreate      ? platform::fmCreate
+                                         : mode == gbomReadWrite ? platform::fmOpenReadWrite
+                                                                 : platform::fmOpenRead;
+    return std::make_unique<platform::TFileStream>(fileName, fileMode);
+}
+
 } // namespace
 
-TGBORecordFile::TGBORecordFile(std::unique_ptr<platform::TFileStream> stream, bool created, const TGBOFormat& format)
-    : FStream(std::move(stream)), FFormat(format)
+TGBORecordFile::TGBORecordFile(const std::string& fileName, TGBOOpenMode mode, const TGBOFormat& format)
+    : TGBORecordFile(OpenStream(fileName, mode), mode, format)
+{}
+
+TGBORecordFile::TGBORecordFile(std::unique_ptr<platform::TFileStream> stream, TGBOOpenMode mode,
+                               const TGBOFormat& format)
+    : FStream(std::move(stream)), FFormat(format), FReadOnly(mode == gbomReadOnly)
 {
-    if (created) {
+    if (mode == gbomCreate) {
         const uint8_t signature[4] = {'G', 'B', 'O', static_cast<uint8_t>(FFormat.VersionDigit)};
         FStream->Write(signature, 4);
         return;
@@ -73,6 +86,12 @@ void TGBORecordFile::RequireRecords()
 {
     if (FileIsEmpty())
         Fail("End of file reached");
+}
+
+void TGBORecordFile::RequireWritable()
+{
+    if (FReadOnly)
+        Fail("Cannot change \"" + FStream->GetFileName() + "\": the GBO-file is open read-only");
 }
 
 void TGBORecordFile::ProcessHeader()
@@ -143,6 +162,7 @@ void TGBORecordFile::LoadData(void* buffer, int32_t count)
 
 void TGBORecordFile::SaveData(const void* buffer, int32_t count)
 {
+    RequireWritable();
     const int32_t n = std::min(count, CurSize());
     if (n <= 0)
         return;
@@ -232,7 +252,11 @@ void TGBORecordFile::WriteRecord(int64_t at, const TGBOKey& key, int32_t size, c
         FStream->Write(zeros.data(), std::min(left, ZeroChunk));
 }
 
-void TGBORecordFile::CreateNewObject(const TGBOKey& key, int32_t size) { Append(key, std::max(size, 0), nullptr, 0); }
+void TGBORecordFile::CreateNewObject(const TGBOKey& key, int32_t size)
+{
+    RequireWritable();
+    Append(key, std::max(size, 0), nullptr, 0);
+}
 
 void TGBORecordFile::Append(const TGBOKey& key, int32_t size, const uint8_t* data, int32_t dataCount)
 {
@@ -262,6 +286,7 @@ void TGBORecordFile::MarkDeletedWithCopies(int64_t headerStart, const std::vecto
 
 void TGBORecordFile::DeleteObject()
 {
+    RequireWritable();
     RequireRecords();
     MarkDeletedWithCopies(FCur.HeaderStart, Scan(CurKey(), FCur.HeaderStart).Copies);
     platform::PutLE16(FCur.Header.data() + FFormat.IDOffset, FFormat.DeletedID);
@@ -275,6 +300,7 @@ int64_t TGBORecordFile::AvailableData()
 
 void TGBORecordFile::AssureSpace(int32_t size)
 {
+    RequireWritable();
     RequireRecords();
     if (size <= CurSize())
         return;
@@ -335,6 +361,7 @@ bool TGBORecordFile::LoadFrom(const TGBOKey& key, int32_t size, void* buffer)
 // steps: append (or grow), then write.
 void TGBORecordFile::SaveTo(const TGBOKey& key, int32_t size, const void* buffer)
 {
+    RequireWritable();
     const auto* data = static_cast<const uint8_t*>(buffer);
     if (!Locate(key)) {
         Append(key, std::max(size, 0), data, std::max(size, 0));

@@ -26,6 +26,15 @@ struct TGBOFormat {
     void (*Raise)(const std::string& message); // throws the version's EGBOError; never returns
 };
 
+// How an object file is opened.
+enum TGBOOpenMode : uint8_t {
+    gbomCreate, // create the file or empty an existing one, then write the signature; exclusive
+    gbomReadWrite, // an existing file, to read and change; exclusive
+    // An existing file, to read only: shared with other readers, refused at once (EFOpenError)
+    // while a writer holds it, and every operation that would change the file raises.
+    gbomReadOnly,
+};
+
 // A record's identifiers. Version 0 has no third ID; there it is always 0 and never compared.
 struct TGBOKey {
     uint16_t ID;
@@ -33,8 +42,9 @@ struct TGBOKey {
     uint16_t ThirdID;
 };
 
-// One open object file. The file stays open, exclusively, for the object's life; only the
-// current record's header is held in memory and every change reaches the file at once.
+// One open object file. The file stays open for the object's life (exclusively, unless read
+// only); only the current record's header is held in memory and every change reaches the file
+// at once.
 //
 // Damaged files are outside input and are handled as follows: a record whose data size is
 // negative or whose data runs to or past the end of the file is the last one, so every walk,
@@ -43,10 +53,14 @@ struct TGBOKey {
 // outside the file, and no caller buffer is read or written beyond the count the caller gave.
 class TGBORecordFile {
 public:
-    // Takes the open stream. With created, writes the signature; else checks it (raising the
-    // format's error "This is not a GBO-file" or "This GBO-file version is not supported") and
-    // reads the first header, if any.
-    TGBORecordFile(std::unique_ptr<platform::TFileStream> stream, bool created, const TGBOFormat& format);
+    // Opens fileName as mode says, in one attempt: a missing or held file raises
+    // platform::EFOpenError (EFCreateError for gbomCreate) at once. gbomCreate writes the
+    // signature; the other modes check it (raising the format's error "This is not a GBO-file"
+    // or "This GBO-file version is not supported") and read the first header, if any.
+    TGBORecordFile(const std::string& fileName, TGBOOpenMode mode, const TGBOFormat& format);
+    // The same with a stream its caller opened in the file mode that matches mode (for an opener
+    // that has its own way of waiting for a busy file).
+    TGBORecordFile(std::unique_ptr<platform::TFileStream> stream, TGBOOpenMode mode, const TGBOFormat& format);
     TGBORecordFile(const TGBORecordFile&) = delete;
     TGBORecordFile& operator=(const TGBORecordFile&) = delete;
 
@@ -69,6 +83,9 @@ public:
     // lie beyond the end of the file are not read and leave the buffer as it was.
     void LoadData(void* buffer, int32_t count);
     void SaveData(const void* buffer, int32_t count);
+    // SaveData, CreateNewObject, DeleteObject, AssureSpace and SaveTo of a file opened with
+    // gbomReadOnly raise the format's error "Cannot change "NAME": the GBO-file is open read-only",
+    // whatever their arguments, before they touch the file.
 
     // Appends a record of size zero bytes (a negative size counts as 0); it becomes current.
     // If the file cannot take all of it, the file is cut back and the current record kept.
@@ -128,6 +145,7 @@ private:
     bool IsCurrent(const TGBOKey& key) const { return Matches(FCur.Header, key); }
     [[noreturn]] void Fail(const std::string& message) const;
     void RequireRecords();
+    void RequireWritable();
     void CheckSignature();
     int64_t AvailableData(); // bytes of the current record's data present in the file
     TScan Scan(const TGBOKey& key, int64_t copiesAfter);
@@ -142,6 +160,7 @@ private:
 
     std::unique_ptr<platform::TFileStream> FStream;
     const TGBOFormat& FFormat;
+    bool FReadOnly;
     TCursor FCur;
 };
 

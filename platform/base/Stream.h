@@ -60,6 +60,8 @@ public:
     int64_t GetSize() override;
     void SetSize(int64_t size) override;
 
+    const std::string& GetFileName() const { return FFileName; } // as given to the constructor
+
 private:
     [[noreturn]] void RaiseWrite(const char* what, int error) const;
 

@@ -4,10 +4,13 @@
 #include <pixlark/gbofile.h>
 
 #include <TestFiles.h>
+#include <platform/testing/Testing.h>
+#include <platform/ui/Messages.h>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <optional>
@@ -47,6 +50,7 @@ struct Calls {
 struct Version0 : Calls {
     using File = pixlark::gbofile::TGBOFile;
     using Error = pixlark::gbofile::EGBOError;
+    static inline const pixlark::TGBOFormat& Format = pixlark::gbofile::RecordFormat;
     static constexpr char Digit = '0', OtherDigit = '1';
     static constexpr int HeaderSize = 8;
     static inline const Key Keys[] = {{1, 1, 0}, {1, 2, 0}, {2, 1, 0}, {3, 7, 0}, {4, 4, 0}, {5, 5, 0}};
@@ -64,6 +68,7 @@ struct Version0 : Calls {
 struct Version1 : Calls {
     using File = pixlark::ProGboFile::TProGBOFile;
     using Error = pixlark::ProGboFile::EGBOError;
+    static inline const pixlark::TGBOFormat& Format = pixlark::ProGboFile::RecordFormat;
     static constexpr char Digit = '1', OtherDigit = '0';
     static constexpr int HeaderSize = 20;
     static inline const Key Keys[] = {{1, 1, 0}, {1, 1, 1}, {1, 2, 0}, {2, 1, 5}, {3, 7, 1}, {3, 7, 2}};
@@ -225,6 +230,83 @@ TYPED_TEST(GBOSafety, ABriefHoldByAnotherProcessIsBridgedByVersion0Only)
         EXPECT_NO_THROW(typename V::File(this->Name(), false));
     else
         EXPECT_THROW(typename V::File(this->Name(), false), platform::EFOpenError);
+}
+
+// A reader opens the file read-only: beside other readers (here one in another process, and a
+// second object in this one), on a file whose mode grants no write access, and without
+// excluding anyone but writers. Nothing it is asked to change reaches the file.
+TYPED_TEST(GBOSafety, AReadOnlyOpenSharesTheFileWithReadersAndChangesNothing)
+{
+    using V = TypeParam;
+    const Key k = V::Keys[0];
+    {
+        typename V::File f(this->Name(), true);
+        V::SaveTo(f, k, Bytes{1, 2, 3});
+        V::SaveTo(f, V::Keys[1], Bytes{4});
+    }
+    ASSERT_EQ(chmod(this->Name().c_str(), 0444), 0);
+    const Bytes before = ReadBytes(this->Name());
+    FileHolder otherReader(this->Name(), "r");
+    ASSERT_TRUE(otherReader.Held);
+
+    pixlark::TGBORecordFile f(this->Name(), pixlark::gbomReadOnly, V::Format);
+    pixlark::TGBORecordFile second(this->Name(), pixlark::gbomReadOnly, V::Format);
+    Bytes buf(3);
+    EXPECT_TRUE(V::LoadFrom(f, k, buf));
+    EXPECT_EQ(buf, (Bytes{1, 2, 3}));
+    EXPECT_TRUE(V::Locate(second, V::Keys[1]));
+    FileHolder writer(this->Name(), "rw");
+    EXPECT_FALSE(writer.Held);
+    EXPECT_EQ(writer.Release(), 3) << "a writer is refused while readers hold the file";
+
+    const uint8_t data[4] = {9, 9, 9, 9};
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"SaveData", [&] { f.SaveData(data, 4); }},
+        {"SaveTo in place", [&] { f.SaveTo(Calls::Of(k), 1, data); }},
+        {"SaveTo new", [&] { f.SaveTo(Calls::Of(V::Keys[2]), 4, data); }},
+        {"CreateNewObject", [&] { f.CreateNewObject(Calls::Of(V::Keys[2]), 4); }},
+        {"DeleteObject", [&] { f.DeleteObject(); }},
+        {"AssureSpace growing", [&] { f.AssureSpace(100); }},
+        {"AssureSpace within", [&] { f.AssureSpace(0); }},
+    };
+    const std::string refusal = "Cannot change \"" + this->Name() + "\": the GBO-file is open read-only";
+    for (const auto& [name, change] : changes) {
+        try {
+            change();
+            ADD_FAILURE() << name << " did not raise";
+        } catch (const typename V::Error& e) {
+            EXPECT_EQ(e.what(), refusal) << name;
+        }
+    }
+    EXPECT_EQ(ReadBytes(this->Name()), before);
+    EXPECT_TRUE(V::LoadFrom(f, k, buf));
+    EXPECT_EQ(buf, (Bytes{1, 2, 3})) << "the reader goes on after a refused change";
+}
+
+// While a writer holds the file, a reader is refused at once: one attempt, and the
+// application's messages are left for its own loop (a command-line reader has none to serve).
+TYPED_TEST(GBOSafety, AReadOnlyOpenOfAFileAWriterHoldsFailsAtOnceWithoutServingMessages)
+{
+    using V = TypeParam;
+    {
+        typename V::File f(this->Name(), true);
+    }
+    FileHolder writer(this->Name(), "rw");
+    ASSERT_TRUE(writer.Held);
+    std::unique_ptr<platform::TForm> form = platform::testing::CreateForm();
+    constexpr uint32_t Probe = platform::WM_USER + 9;
+    bool served = false;
+    auto inherited = form->WindowProc;
+    form->WindowProc = [&](platform::TMessage& m) {
+        served = served || m.Msg == Probe;
+        inherited(m);
+    };
+    ASSERT_TRUE(platform::PostMessage(form->GetHandle(), Probe, 0, 0));
+    EXPECT_THROW(pixlark::TGBORecordFile(this->Name(), pixlark::gbomReadOnly, V::Format), platform::EFOpenError);
+    EXPECT_FALSE(served) << "the open served the message loop";
+    platform::testing::PumpUntilIdle();
+    EXPECT_TRUE(served) << "the probe message was never delivered";
+    form->WindowProc = inherited;
 }
 
 // Damaged files: each fixture is walked, searched, read and then saved into; all of it ends,

@@ -62,18 +62,17 @@ private:
     std::string Temp;
 };
 
-// Runs body with the file opened by the class of its version; failures name the file.
+// Runs body with the file opened read-only in the format of its version (a reader needs no write
+// access, waits for nobody and shares the file with other readers); failures name the file.
 int WithGBOFile(const std::string& path,
                 const std::function<int(pixlark::TGBORecordFile&, const GBOSource&, bool version1)>& body)
 {
     GBOSource source(path);
     try {
-        if (source.VersionDigit() == '1') {
-            pixlark::ProGboFile::TProGBOFile f(source.Path, false);
-            return body(f, source, true);
-        }
-        pixlark::gbofile::TGBOFile f(source.Path, false);
-        return body(f, source, false);
+        const bool version1 = source.VersionDigit() == '1';
+        pixlark::TGBORecordFile f(source.Path, pixlark::gbomReadOnly,
+                                  version1 ? pixlark::ProGboFile::RecordFormat : pixlark::gbofile::RecordFormat);
+        return body(f, source, version1);
     } catch (const platform::EStreamError& e) {
         Fail(e.what()); // names the file already
     } catch (const platform::Exception& e) {
