@@ -175,8 +175,7 @@ TRollbackJournal::TRollbackJournal(TFileStream& file) : FFile(file), FName(file.
 std::optional<TJournalImage> TRollbackJournal::Find()
 {
     const auto refuse = [&](const std::string& fault) {
-        throw EFOpenError("Cannot open file \"" + FFile.GetFileName() + "\": its journal \"" + FName + "\" " +
-                          fault);
+        throw EFOpenError("Cannot open file \"" + FFile.GetFileName() + "\": its journal \"" + FName + "\" " + fault);
     };
     // O_NONBLOCK: a FIFO planted under the name must not stall the opener.
     UniqueFd fd(::open(FName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -230,8 +229,8 @@ TJournalImage TRollbackJournal::Begin(const std::vector<TByteRange>& ranges)
         FFile.Read(saved.Bytes.data(), r.Count);
         image.Ranges.push_back(std::move(saved));
     }
-    const std::vector<uint8_t> content = Encode(IdentityOf(FFile.GetHandle(), FFile.GetFileName()),
-                                                Fingerprint(FFile, image.Size, ranges), image);
+    const std::vector<uint8_t> content =
+        Encode(IdentityOf(FFile.GetHandle(), FFile.GetFileName()), Fingerprint(FFile, image.Size, ranges), image);
 
     ::unlink(FName.c_str()); // a stale journal: the file has not changed since it was written
     const auto fail = [&](int error) {

@@ -18,7 +18,6 @@
 #include <map>
 #include <optional>
 #include <random>
-#include <set>
 #include <span>
 #include <thread>
 
@@ -132,15 +131,6 @@ Step RandomStep(std::span<const Key> keys, uint64_t seed, uint64_t index, Sizes 
     for (uint8_t& b : s.data)
         b = static_cast<uint8_t>(rng());
     return s;
-}
-
-// What an interrupted step was doing to the file, given the records before it.
-const char* KindOf(const Model& before, const Step& s)
-{
-    auto it = before.find(s.key);
-    if (s.data.empty())
-        return it == before.end() ? "nothing" : "delete";
-    return it == before.end() || it->second.size() < s.data.size() ? "append" : "overwrite";
 }
 
 void Apply(Model& model, const Step& s)
@@ -309,26 +299,24 @@ ScriptRun RunScript(const std::string& name, uint64_t seed, Sizes sizes, uint64_
 // Checks the file after a run of the script from step `from`: the model takes the calls that
 // returned and the file must hold them. When the child was stopped in a call, the file may
 // also hold what that call meant to write; the model then takes what the file holds for its
-// record. Returns what that call was doing (KindOf), or "" when the child ran to its end.
+// record.
 template <class V>
-std::string CheckAfterRun(Model& model, const std::string& name, uint64_t seed, Sizes sizes, uint64_t from,
-                          const ScriptRun& r, bool stopped)
+void CheckAfterRun(Model& model, const std::string& name, uint64_t seed, Sizes sizes, uint64_t from, const ScriptRun& r,
+                   bool stopped)
 {
     for (uint64_t i = from; i < r.InFlight; ++i)
         Apply(model, RandomStep(V::Keys, seed, i, sizes));
     if (!stopped) {
         ExpectIntact<V>(name, model);
-        return "";
+        return;
     }
     const Step step = RandomStep(V::Keys, seed, r.InFlight, sizes);
-    const std::string kind = KindOf(model, step);
     ExpectIntact<V>(name, model, &step);
     typename V::File f(name, false);
     if (const std::optional<Bytes> held = Find(Contents<V>(f), step.key))
         model[step.key] = *held;
     else
         model.erase(step.key);
-    return kind;
 }
 
 template <class V>
@@ -627,31 +615,56 @@ TYPED_TEST(GBOSafety, AnAppendKilledHalfWayIsAbsentAndEveryLaterSaveStays)
               Join({before, V::Header(cut, 1000), Bytes(1000, 0x33), V::Header(later, 10), Bytes(10, 0x44)}));
 }
 
-// A writer killed in the middle of overwriting a large record in place (its write stops at a
-// page boundary, where the file-size limit lies): the record keeps all of its old data, and
-// the file is byte for byte what it was.
-TYPED_TEST(GBOSafety, AnOverwriteKilledHalfWayLeavesTheOldDataWhole)
+// A writer killed half-way through a change, where its file-size limit cuts a write short: at
+// a page boundary in the data of a large record it overwrites or copies to grow it, or between
+// the two bytes of a deleted mark. A reader still sees the record as it was, and the next
+// writer puts the file back byte for byte.
+TYPED_TEST(GBOSafety, AChangeKilledHalfWayLeavesTheFileAsItWas)
 {
     using V = TypeParam;
-    const Key big = V::Keys[0], target = V::Keys[1];
-    const Bytes bigData = Pattern(3 << 20, 1), old = Pattern(1 << 20, 2);
-    const Step overwrite{target, Pattern(1 << 20, 3)};
-    {
-        typename V::File f(this->Name(), true);
-        V::SaveTo(f, big, bigData);
-        V::SaveTo(f, target, old);
+    const Key big = V::Keys[0], target{0x0102, 2, 3}; // both bytes of its ID change when deleted
+    const Bytes bigData = Pattern(3 << 20, 1), old = Pattern(1 << 20, 2), fresh = Pattern(2 << 20, 3);
+    const int64_t targetHeader = 4 + V::HeaderSize + static_cast<int64_t>(bigData.size());
+    const int64_t fileSize = targetHeader + V::HeaderSize + static_cast<int64_t>(old.size());
+    const struct Case {
+        const char* name;
+        int64_t limit;
+        std::function<void(typename V::File&)> change;
+    } cases[] = {
+        {"overwrite in place", ((targetHeader + V::HeaderSize) / 4096 + 16) * 4096,
+         [&](typename V::File& f) { V::SaveTo(f, target, Bytes(fresh.begin(), fresh.begin() + old.size())); }},
+        {"delete", targetHeader + V::Format.IDOffset + 1,
+         [&](typename V::File& f) {
+             if (V::Locate(f, target))
+                 f.DeleteObject();
+         }},
+        {"growth", (fileSize + V::HeaderSize) / 4096 * 4096 + (1 << 20),
+         [&](typename V::File& f) { V::SaveTo(f, target, fresh); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            typename V::File f(this->Name(), true);
+            V::SaveTo(f, big, bigData);
+            V::SaveTo(f, target, old);
+        }
+        const Bytes before = ReadBytes(this->Name());
+        const int status = InChild(static_cast<rlim_t>(c.limit), AtLimit::Killed, [&] {
+            typename V::File f(this->Name(), false);
+            c.change(f);
+            return 0;
+        });
+        ASSERT_TRUE(KilledBy(status, SIGXFSZ)) << "wait status " << status;
+        {
+            pixlark::TGBORecordFile reader(this->Name(), pixlark::gbomReadOnly, V::Format);
+            Bytes buf(old.size());
+            EXPECT_TRUE(V::LoadFrom(reader, target, buf) && buf == old) << "the reader misses the old record";
+        }
+        {
+            typename V::File writer(this->Name(), false);
+        }
+        EXPECT_TRUE(ReadBytes(this->Name()) == before) << "the file is not what it was";
     }
-    const Bytes before = ReadBytes(this->Name());
-    const int64_t dataStart = 4 + 2 * V::HeaderSize + static_cast<int64_t>(bigData.size());
-    const rlim_t limit = (dataStart / 4096 + 16) * 4096;
-    const int status = InChild(limit, AtLimit::Killed, [&] {
-        typename V::File f(this->Name(), false);
-        V::SaveTo(f, target, overwrite.data);
-        return 0;
-    });
-    ASSERT_TRUE(KilledBy(status, SIGXFSZ)) << "wait status " << status;
-    ExpectIntact<V>(this->Name(), {{big, bigData}, {target, old}}, &overwrite);
-    EXPECT_TRUE(ReadBytes(this->Name()) == before) << "the file is not what it was";
 }
 
 // A writer killed in the middle of an overwrite leaves its journal; what the next writer finds
@@ -845,8 +858,10 @@ TYPED_TEST(GBOSafety, KilledAtRandomMomentsTheFileKeepsEveryReturnedSave)
 // Records of a few bytes to 4 MiB, and writers killed at seeded moments in the middle of them:
 // by SIGKILL from this process after a seeded number of returned calls and a seeded pause, or
 // by the kernel's SIGXFSZ at a seeded file-size limit (which also cuts writes of the journal).
-// After each kill the invariant of KilledAtRandomMomentsTheFileKeepsEveryReturnedSave holds,
-// and the kills have met appends, overwrites in place and deletions.
+// After each kill the invariant of KilledAtRandomMomentsTheFileKeepsEveryReturnedSave holds.
+// (The kills meet appends, growths, overwrites in place and deletions, in the middle of the
+// file's writes and of the journal's; AChangeKilledHalfWayLeavesTheFileAsItWas makes each
+// kind of kill happen for certain.)
 TYPED_TEST(GBOSafety, KilledInTheMiddleOfLargeRecordsTheFileKeepsEveryReturnedSave)
 {
     using V = TypeParam;
@@ -854,13 +869,15 @@ TYPED_TEST(GBOSafety, KilledInTheMiddleOfLargeRecordsTheFileKeepsEveryReturnedSa
     std::mt19937_64 plan(seed);
     this->CreateEmpty();
     Model model;
-    std::set<std::string> interrupted;
     uint64_t next = 0;
     for (int run = 0; run < 20; ++run) {
         const bool bySizeLimit = run % 2 == 1;
         Stop stop;
         if (bySizeLimit) {
-            stop.SizeLimit = 4 + plan() % (std::filesystem::file_size(this->Name()) + (8 << 20));
+            // Half the limits lie inside the file (cutting saves in place and deleted marks),
+            // half in the 8 MiB after it (cutting appends).
+            const uint64_t size = std::filesystem::file_size(this->Name());
+            stop.SizeLimit = run % 4 == 1 ? 4 + plan() % size : size + plan() % (8 << 20);
         } else {
             stop.KillAfter = static_cast<int>(plan() % 3);
             stop.Pause = std::chrono::microseconds(plan() % 3000);
@@ -869,13 +886,11 @@ TYPED_TEST(GBOSafety, KilledInTheMiddleOfLargeRecordsTheFileKeepsEveryReturnedSa
         const ScriptRun r = RunScript<V>(this->Name(), seed, Sizes::UpTo4MiB, next, stop);
         const bool ranOut = WIFEXITED(r.Status) && WEXITSTATUS(r.Status) == 0;
         ASSERT_TRUE(KilledBy(r.Status, bySizeLimit ? SIGXFSZ : SIGKILL) || ranOut) << "wait status " << r.Status;
-        interrupted.insert(CheckAfterRun<V>(model, this->Name(), seed, Sizes::UpTo4MiB, next, r, !ranOut));
+        CheckAfterRun<V>(model, this->Name(), seed, Sizes::UpTo4MiB, next, r, !ranOut);
         if (this->HasFailure())
             return;
         next = r.InFlight + (ranOut ? 0 : 1);
     }
-    for (const char* kind : {"append", "overwrite", "delete"})
-        EXPECT_TRUE(interrupted.count(kind)) << "no kill met a call that would " << kind;
 }
 
 } // namespace
