@@ -40,7 +40,6 @@ public:
         platform::TFileStream(Path, platform::fmOpenRead).Read(head.data(), 4);
         return static_cast<char>(head[3]);
     }
-    int64_t Size() const { return static_cast<int64_t>(std::filesystem::file_size(Path)); }
 
     std::string Display;
     std::string Path;
@@ -49,19 +48,18 @@ private:
     std::unique_ptr<TempFile> Copy;
 };
 
-// Runs body with the file opened by the class of its version; failures name the file.
+// Runs body with the file opened read-only in the format of its version (a reader needs no write
+// access, waits for nobody and shares the file with other readers); failures name the file.
 int WithGBOFile(const std::string& path,
                 const std::function<int(pixlark::TGBORecordFile&, const GBOSource&, bool version1)>& body)
 {
     RefuseSameFile(path, "-");
     GBOSource source(path);
     try {
-        if (source.VersionDigit() == '1') {
-            pixlark::ProGboFile::TProGBOFile f(source.Path, false);
-            return body(f, source, true);
-        }
-        pixlark::gbofile::TGBOFile f(source.Path, false);
-        return body(f, source, false);
+        const bool version1 = source.VersionDigit() == '1';
+        pixlark::TGBORecordFile f(source.Path, pixlark::gbomReadOnly,
+                                  version1 ? pixlark::ProGboFile::RecordFormat : pixlark::gbofile::RecordFormat);
+        return body(f, source, version1);
     } catch (const platform::EProgramError&) {
         throw; // worded already
     } catch (const platform::EStreamError& e) {
@@ -79,39 +77,40 @@ uint16_t ParseID(const std::string& text, const char* what)
     return static_cast<uint16_t>(*v);
 }
 
-// What is wrong with a record's data, or "" when nothing is.
-std::string Damage(int32_t size, int64_t present)
-{
-    if (size < 0)
-        return "negative size, ends the walk";
-    if (present < size)
-        return "cut short, " + std::to_string(std::max<int64_t>(present, 0)) + " of its " + std::to_string(size) +
-               " bytes present";
-    return "";
-}
+// What is wrong with a record, or "" when nothing is.
+std::string Damage(int32_t size) { return size < 0 ? "negative size, ends the walk" : ""; }
 
 std::string ListRecords(pixlark::TGBORecordFile& f, const GBOSource& source, bool version1)
 {
     std::ostringstream out;
     out << source.Display << ": GBO" << (version1 ? '1' : '0') << " file\n";
     out << (version1 ? "  offset     id object  third       size\n" : "  offset     id object       size\n");
-    if (f.FileIsEmpty())
-        return out.str();
-    const int64_t fileSize = source.Size();
+    const int64_t fileSize = f.GetFileSize();
     const uint16_t deletedId = version1 ? pixlark::ProGboFile::DeletedID : pixlark::gbofile::DeletedID;
     char line[96];
-    for (f.First();; f.Next()) {
-        const int n = std::snprintf(line, sizeof line, "%8lld %6u %6u", static_cast<long long>(f.GetHeaderStart()),
-                                    f.GetCurID(), f.GetCurObjectID());
-        if (version1)
-            std::snprintf(line + n, sizeof line - n, " %6u", f.GetCurThirdID());
-        out << line;
-        std::snprintf(line, sizeof line, " %10d", f.GetCurSize());
-        out << line << (f.GetCurID() == deletedId ? "  deleted" : "");
-        const std::string damage = Damage(f.GetCurSize(), fileSize - f.GetDataStart());
-        out << (damage.empty() ? "" : "  " + damage) << "\n";
-        if (f.Eof())
-            break;
+    // Where the records end; what follows up to the end of the file is an incomplete record
+    // (bytes after a negative size are past the walk, and its line says so).
+    int64_t end = 4;
+    if (!f.FileIsEmpty()) {
+        for (f.First();; f.Next()) {
+            const int n = std::snprintf(line, sizeof line, "%8lld %6u %6u", static_cast<long long>(f.GetHeaderStart()),
+                                        f.GetCurID(), f.GetCurObjectID());
+            if (version1)
+                std::snprintf(line + n, sizeof line - n, " %6u", f.GetCurThirdID());
+            out << line;
+            std::snprintf(line, sizeof line, " %10d", f.GetCurSize());
+            out << line << (f.GetCurID() == deletedId ? "  deleted" : "");
+            const std::string damage = Damage(f.GetCurSize());
+            out << (damage.empty() ? "" : "  " + damage) << "\n";
+            if (f.Eof()) {
+                end = f.GetCurSize() < 0 ? fileSize : f.GetDataStart() + f.GetCurSize();
+                break;
+            }
+        }
+    }
+    if (end < fileSize) {
+        std::snprintf(line, sizeof line, "%8lld", static_cast<long long>(end));
+        out << line << "  incomplete record, ignored: " << fileSize - end << " bytes to the end of the file\n";
     }
     return out.str();
 }
@@ -149,8 +148,7 @@ int RunGboCat(Args args)
         if (!found)
             Fail(source.Display + ": no record with ID " + key);
         const int32_t size = f.GetCurSize();
-        const int64_t present = source.Size() - f.GetDataStart();
-        if (const std::string damage = Damage(size, present); !damage.empty())
+        if (const std::string damage = Damage(size); !damage.empty())
             Fail(source.Display + ": the record at offset " + std::to_string(f.GetHeaderStart()) +
                  " is damaged: " + damage);
         std::vector<uint8_t> data(static_cast<size_t>(size));
