@@ -270,18 +270,14 @@ bool TCustomEdit::UseKey(uint16_t Key, TShiftState Shift)
     const bool collapse = !shift && GetSelLength() > 0; // an arrow without Shift ends a selection
     switch (Key) {
     case VK_LEFT:
-    case VK_UP:
-        MoveCaret(ctrl ? WordStart(Caret) : collapse ? GetSelStart() : Caret - 1, shift);
-        return true;
+    case VK_UP: MoveCaret(ctrl ? WordStart(Caret) : collapse ? GetSelStart() : Caret - 1, shift); return true;
     case VK_RIGHT:
     case VK_DOWN:
         MoveCaret(ctrl ? WordEnd(Caret) : collapse ? GetSelStart() + GetSelLength() : Caret + 1, shift);
         return true;
     case VK_HOME: MoveCaret(0, shift); return true;
     case VK_END: MoveCaret(Length(), shift); return true;
-    case VK_DELETE:
-        shift ? CutToClipboard() : DeleteForward();
-        return true;
+    case VK_DELETE: shift ? CutToClipboard() : DeleteForward(); return true;
     case VK_INSERT:
         if (shift)
             PasteFromClipboard();
