@@ -2,7 +2,9 @@
 
 #include <platform/ui/Edit.h>
 #include <platform/ui/Form.h>
+#include <platform/ui/InplaceEdit.h>
 #include <platform/ui/ListBox.h>
+#include <platform/ui/StringGrid.h>
 
 #include <string>
 
@@ -44,6 +46,33 @@ void AddListBox(platform::TForm& form, bool scrolled)
     form.Show();
     list->SetFocus();
     list->SetItemIndex(scrolled ? 12 : 3);
+}
+
+void AddStringGrid(platform::TForm& form, bool editing)
+{
+    auto* grid = new platform::TStringGrid(&form);
+    grid->SetParent(&form);
+    grid->SetBounds(10, 10, 300, 110);
+    grid->SetDefaultColWidth(56);
+    grid->SetDefaultRowHeight(20);
+    grid->SetOptions(grid->GetOptions() | platform::goEditing);
+    const char* heads[] = {"", "Tile", "Set", "Flags", "Note"};
+    for (int32_t c = 0; c < 5; ++c)
+        grid->SetCell(c, 0, heads[c]);
+    for (int32_t r = 1; r < 5; ++r) {
+        grid->SetCell(0, r, std::to_string(r));
+        grid->SetCell(1, r, std::to_string(r * 16));
+        grid->SetCell(2, r, std::to_string(r % 3));
+        grid->SetCell(3, r, r % 2 ? "mirror" : "");
+    }
+    grid->SetCol(2);
+    grid->SetRow(2);
+    form.Show();
+    if (!editing)
+        return;
+    grid->SetFocus();
+    grid->SetEditorMode(true);
+    grid->GetInplaceEditor()->SetSelText("2 (red)");
 }
 
 } // namespace gallery

@@ -52,6 +52,8 @@ const TExhibit Exhibits[] = {
     {"edit", 160, 161, gallery::AddEdits},
     {"listbox-selected", 160, 117, [](TForm& form) { gallery::AddListBox(form, false); }},
     {"listbox-scrolled", 160, 117, [](TForm& form) { gallery::AddListBox(form, true); }},
+    {"stringgrid", 320, 130, [](TForm& form) { gallery::AddStringGrid(form, false); }},
+    {"stringgrid-editing", 320, 130, [](TForm& form) { gallery::AddStringGrid(form, true); }},
     {"pixelgrid-plain", 118, 118, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, false, false); }},
     {"pixelgrid-gridlines", 118, 118,
      [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, true, false); }},
