@@ -11,6 +11,8 @@ namespace platform {
 
 namespace {
 
+constexpr int32_t MaxCellSize = 32767;
+
 void FillWith(TCanvas& Canvas, const TRect& R, TColor Color)
 {
     Canvas.Brush = {Color, bsSolid};
@@ -21,28 +23,23 @@ void FillWith(TCanvas& Canvas, const TRect& R, TColor Color)
 
 // ---- TCustomGrid::TAxis -----------------------------------------------------------------------
 
-int32_t TCustomGrid::TAxis::FixedExtent() const
+int32_t TCustomGrid::TAxis::Span(int32_t From, int32_t To) const
 {
-    int32_t extent = 0;
-    for (int32_t i = 0; i < Fixed; ++i)
-        extent += Step(i);
-    return extent;
+    int64_t span = 0;
+    for (int32_t i = From; i < To && span < MaxExtent; ++i)
+        span += Step(i);
+    return static_cast<int32_t>(std::min<int64_t>(span, MaxExtent));
 }
+
+int32_t TCustomGrid::TAxis::FixedExtent() const { return Span(0, Fixed); }
 
 int32_t TCustomGrid::TAxis::Start(int32_t I) const
 {
-    if (I < Fixed) {
-        int32_t start = 0;
-        for (int32_t i = 0; i < I; ++i)
-            start += Step(i);
-        return start;
-    }
+    if (I < Fixed)
+        return Span(0, I);
     if (I < First)
         return -1;
-    int32_t start = FixedExtent();
-    for (int32_t i = First; i < I; ++i)
-        start += Step(i);
-    return start;
+    return std::min(FixedExtent() + Span(First, I), MaxExtent);
 }
 
 int32_t TCustomGrid::TAxis::CellAt(int32_t Pos, int32_t Length) const
@@ -84,7 +81,10 @@ int32_t TCustomGrid::TAxis::SizeOf(int32_t Index, const char* What) const
     return Sizes[static_cast<size_t>(Index)];
 }
 
-void TCustomGrid::TAxis::Resize(int32_t NewCount, int32_t Size) { Sizes.resize(static_cast<size_t>(NewCount), Size); }
+void TCustomGrid::TAxis::Resize(int32_t NewCount, int32_t Size)
+{
+    GuardAllocation([&] { Sizes.resize(static_cast<size_t>(NewCount), Size); });
+}
 
 // ---- TCustomGrid ------------------------------------------------------------------------------
 
@@ -143,7 +143,7 @@ void TCustomGrid::SetFixedRows(int32_t Value) { SetFixed(Rows, Value, "row"); }
 
 void TCustomGrid::SetAllSizes(TAxis& Axis, int32_t& Default, int32_t Value)
 {
-    Default = std::max(Value, 0);
+    Default = std::clamp(Value, 0, MaxCellSize);
     std::fill(Axis.Sizes.begin(), Axis.Sizes.end(), Default);
     LayoutChanged();
 }
@@ -155,7 +155,7 @@ void TCustomGrid::SetDefaultRowHeight(int32_t Value) { SetAllSizes(Rows, Default
 void TCustomGrid::SetSize(TAxis& Axis, int32_t Index, int32_t Value, const char* What)
 {
     Axis.SizeOf(Index, What);
-    Axis.Sizes[static_cast<size_t>(Index)] = std::max(Value, 0);
+    Axis.Sizes[static_cast<size_t>(Index)] = std::clamp(Value, 0, MaxCellSize);
     LayoutChanged();
 }
 
@@ -169,7 +169,7 @@ void TCustomGrid::SetRowHeights(int32_t Index, int32_t Value) { SetSize(Rows, In
 
 void TCustomGrid::SetGridLineWidth(int32_t Value)
 {
-    GridLineWidth = std::max(Value, 0);
+    GridLineWidth = std::clamp(Value, 0, MaxCellSize);
     UpdateLines();
 }
 
@@ -620,21 +620,18 @@ void TCustomGrid::PaintLines(TCanvas& Canvas, const TRect& Cell, int32_t ACol, i
     FillWith(Canvas, {Cell.Left, Cell.Bottom, Cell.Right, Cell.Bottom + Rows.Line}, horz);
 }
 
-void TCustomGrid::PaintCell(TCanvas& Canvas, int32_t ACol, int32_t ARow)
+void TCustomGrid::PaintCell(TCanvas& Canvas, int32_t ACol, int32_t ARow, const TRect& Cell)
 {
-    const TRect cell = CellRect(ACol, ARow);
-    if (cell.IsEmpty())
-        return;
     const TGridDrawState state = StateOf(ACol, ARow);
     PrepareCanvas(Canvas, state);
-    Canvas.FillRect(cell);
-    DrawCell(ACol, ARow, cell, state);
+    Canvas.FillRect(Cell);
+    DrawCell(ACol, ARow, Cell, state);
     if (state & gdFixed) {
-        TRect edge = cell;
+        TRect edge = Cell;
         DrawEdge(Canvas.GetHandle(), edge, BDR_RAISEDINNER, BF_BOTTOMRIGHT);
         DrawEdge(Canvas.GetHandle(), edge, BDR_RAISEDINNER, BF_TOPLEFT);
     }
-    PaintLines(Canvas, cell, ACol, ARow);
+    PaintLines(Canvas, Cell, ACol, ARow);
 }
 
 // The dotted frame on the current cell (its row with goRowSelect) while the grid itself has the
@@ -670,9 +667,13 @@ void TCustomGrid::Paint()
     if (HorzBar->GetVisible() && VertBar->GetVisible())
         FillWith(canvas, {area.Right, area.Bottom, inside.Right, inside.Bottom}, clBtnFace);
     canvas.SetClipRect(area);
-    for (int32_t r = Rows.Begin(); r < GetRowCount() && Rows.Start(r) < area.Height(); r = Rows.Next(r))
-        for (int32_t c = Cols.Begin(); c < GetColCount() && Cols.Start(c) < area.Width(); c = Cols.Next(c))
-            PaintCell(canvas, c, r);
+    // Positions add up along the way: every step is constant, however many cells there are.
+    for (int32_t r = Rows.Begin(), y = 0; r < GetRowCount() && y < area.Height(); y += Rows.Step(r), r = Rows.Next(r))
+        for (int32_t c = Cols.Begin(), x = 0; c < GetColCount() && x < area.Width();
+             x += Cols.Step(c), c = Cols.Next(c))
+            PaintCell(canvas, c, r,
+                      Bounds(area.Left + x, area.Top + y, Cols.Sizes[static_cast<size_t>(c)],
+                             Rows.Sizes[static_cast<size_t>(r)]));
     PaintFocus(canvas);
     canvas.SetClipRect(GetClientRect());
 }

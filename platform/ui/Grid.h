@@ -55,7 +55,8 @@ public:
     ~TCustomGrid() override;
 
     int32_t GetColCount() const { return static_cast<int32_t>(Cols.Sizes.size()); }
-    // At least 1; fixed columns beyond the new count go, the current cell moves inside.
+    // At least 1; fixed columns beyond the new count go, the current cell moves inside. A count
+    // the memory cannot hold raises EOutOfMemory.
     void SetColCount(int32_t Value);
     int32_t GetRowCount() const { return static_cast<int32_t>(Rows.Sizes.size()); }
     void SetRowCount(int32_t Value);
@@ -65,18 +66,18 @@ public:
     int32_t GetFixedRows() const { return Rows.Fixed; }
     void SetFixedRows(int32_t Value);
     int32_t GetDefaultColWidth() const { return DefaultColWidth; }
-    // Sets every column (or row) to the new size.
+    // Sets every column (or row) to the new size (clamped as ColWidths).
     void SetDefaultColWidth(int32_t Value);
     int32_t GetDefaultRowHeight() const { return DefaultRowHeight; }
     void SetDefaultRowHeight(int32_t Value);
-    // One column's width, one row's height in pixels (negative values count as 0); an index
-    // outside the columns or rows raises EListError.
+    // One column's width, one row's height in pixels, 0 .. 32767 (other values are clamped); an
+    // index outside the columns or rows raises EListError.
     int32_t GetColWidths(int32_t Index) const;
     void SetColWidths(int32_t Index, int32_t Value);
     int32_t GetRowHeights(int32_t Index) const;
     void SetRowHeights(int32_t Index, int32_t Value);
     int32_t GetGridLineWidth() const { return GridLineWidth; }
-    void SetGridLineWidth(int32_t Value); // negative values count as 0
+    void SetGridLineWidth(int32_t Value); // clamped into 0 .. 32767
     TColor GetFixedColor() const { return FixedColor; }
     void SetFixedColor(TColor Value);
     TGridOptions GetOptions() const { return Options; }
@@ -174,6 +175,8 @@ private:
     // scrolled one shown and the width of the lines after each. Positions are in pixels from
     // the start of the cells' area.
     struct TAxis {
+        // Positions stop growing here, however many and large the cells are.
+        static constexpr int32_t MaxExtent = 1 << 24;
         std::vector<int32_t> Sizes;
         int32_t Fixed = 1;
         int32_t First = 1;
@@ -183,6 +186,8 @@ private:
         // The cells shown, in order: the fixed ones, then the scrolled ones from First.
         int32_t Begin() const { return Fixed > 0 ? 0 : First; }
         int32_t Next(int32_t I) const { return I + 1 == Fixed ? std::max(First, Fixed) : I + 1; }
+        // The pixels cells From..To-1 take with their lines.
+        int32_t Span(int32_t From, int32_t To) const;
         int32_t FixedExtent() const;
         // Where cell I starts, -1 for a scrolled cell before First.
         int32_t Start(int32_t I) const;
@@ -213,7 +218,7 @@ private:
     void MakeVisible(int32_t ACol, int32_t ARow);
     TGridDrawState StateOf(int32_t ACol, int32_t ARow) const;
     void PrepareCanvas(TCanvas& Canvas, TGridDrawState State) const;
-    void PaintCell(TCanvas& Canvas, int32_t ACol, int32_t ARow);
+    void PaintCell(TCanvas& Canvas, int32_t ACol, int32_t ARow, const TRect& Cell);
     void PaintLines(TCanvas& Canvas, const TRect& Cell, int32_t ACol, int32_t ARow);
     void PaintFocus(TCanvas& Canvas);
     // Puts the editor on the current cell (loading its text when the cell changed) and shows

@@ -73,7 +73,7 @@ int32_t TCustomListBox::GetItemHeight() const
 
 void TCustomListBox::SetItemHeight(int32_t Value)
 {
-    ItemHeight = std::max(Value, 1);
+    ItemHeight = std::clamp(Value, 1, 255);
     SetHeight(GetHeight()); // a whole number of the new items
     ItemsChanged();
 }
@@ -114,8 +114,9 @@ int32_t TCustomListBox::MaxTopIndex() const { return std::max(Items->GetCount() 
 TRect TCustomListBox::ItemRect(int32_t Index) const
 {
     const TRect r = GetItemsRect();
-    const int32_t top = r.Top + (Index - TopIndex) * GetItemHeight();
-    return {r.Left, top, r.Right, top + GetItemHeight()};
+    // Far-off items are placed far off, within the range coordinates have.
+    const int64_t top = std::clamp<int64_t>(r.Top + (int64_t{Index} - TopIndex) * GetItemHeight(), -0x10000, 0x10000);
+    return Bounds(r.Left, static_cast<int32_t>(top), r.Width(), GetItemHeight());
 }
 
 int32_t TCustomListBox::ItemAtPos(TPoint P, bool Existing) const
@@ -133,7 +134,7 @@ void TCustomListBox::UpdateScrollBar()
 {
     const int32_t b = FrameWidth();
     const int32_t inside = std::max(GetHeight() - 2 * b, 0);
-    ScrollBar->SetVisible(Items->GetCount() * GetItemHeight() > inside);
+    ScrollBar->SetVisible(int64_t{Items->GetCount()} * GetItemHeight() > inside);
     ScrollBar->SetBounds(GetWidth() - b - GetSystemMetrics(SM_CXVSCROLL), b, GetSystemMetrics(SM_CXVSCROLL), inside);
     TopIndex = std::clamp(TopIndex, 0, MaxTopIndex());
     ScrollBar->LargeChange = VisibleItems();

@@ -34,7 +34,7 @@ public:
     // the item into view and raises no OnClick.
     int32_t GetItemIndex() const { return ItemIndex; }
     void SetItemIndex(int32_t Value);
-    // The height of an item in pixels: the font's line height until set (values below 1 count as 1).
+    // The height of an item in pixels: the font's line height until set (clamped into 1 .. 255).
     int32_t GetItemHeight() const;
     void SetItemHeight(int32_t Value);
     // On: the height is cut to the frame and a whole number of items.

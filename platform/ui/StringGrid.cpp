@@ -43,9 +43,11 @@ void TStringGrid::SetCell(int32_t ACol, int32_t ARow, const std::string& Value)
 
 void TStringGrid::GridSizeChanged(int32_t, int32_t)
 {
-    Texts.resize(static_cast<size_t>(GetRowCount()));
-    for (std::vector<std::string>& row : Texts)
-        row.resize(static_cast<size_t>(GetColCount()));
+    GuardAllocation([&] {
+        Texts.resize(static_cast<size_t>(GetRowCount()));
+        for (std::vector<std::string>& row : Texts)
+            row.resize(static_cast<size_t>(GetColCount()));
+    });
 }
 
 void TStringGrid::DrawCell(int32_t ACol, int32_t ARow, const TRect& ARect, TGridDrawState AState)

@@ -554,3 +554,26 @@ TEST(TEdit, APaintWindowOverrideDrawsBesideTheInheritedText)
     pt::PumpUntilIdle();
     EXPECT_EQ(pt::PixelAt(*edit, 75, 10), clBlue);
 }
+
+TEST(TEdit, ExtremeInputsStayWithinBounds)
+{
+    TEditScene s;
+    s.Edit->SetMaxLength(-5);
+    EXPECT_EQ(s.Edit->GetMaxLength(), 0);
+    const std::string text(100000, 'w');
+    s.Edit->SetText(text);
+    s.Press(TStroke{VK_END});
+    EXPECT_EQ(s.Edit->GetSelStart(), 100000);
+    EXPECT_EQ(s.Edit->GetScrollPos(), s.Width(text) - (s.Edit->GetFormatRect().Width() - 1));
+    EXPECT_EQ(s.Edit->PositionAt(-1000000), 0);
+    EXPECT_EQ(s.Edit->PositionAt(1000000), 100000);
+    s.Edit->SetText(std::string("a\0b", 3)); // a zero byte is a character like any other here
+    EXPECT_EQ(s.Edit->GetText().size(), 3u);
+    const TRect inverted = Rect(50, 15, 10, 2);
+    TMessagePointer p(&inverted);
+    s.Edit->Perform(EM_SETRECTNP, 0, p.GetToken());
+    s.Edit->Perform(EM_SCROLLCARET);
+    pt::TypeText(*s.Form, "x");
+    pt::Click(*s.Edit, {5, 5});
+    EXPECT_EQ(s.Edit->GetText().size(), 4u);
+}

@@ -304,3 +304,17 @@ TEST(TListBox, PaintsTheFrameTheSelectionAndTheFocus)
     EXPECT_EQ(count(1, clHighlight), 0);
     EXPECT_GT(count(1, clGrayText), 0);
 }
+
+TEST(TListBox, ExtremeItemHeightsStayWithinBounds)
+{
+    TListScene s(30000);
+    s.List->SetItemHeight(1'000'000'000);
+    EXPECT_EQ(s.List->GetItemHeight(), 255);
+    s.List->SetItemHeight(-4);
+    EXPECT_EQ(s.List->GetItemHeight(), 1);
+    s.List->SetItemHeight(255);
+    s.List->SetItemIndex(29999);
+    EXPECT_EQ(s.List->GetTopIndex(), 29999);
+    EXPECT_LT(s.List->ItemRect(0).Top, 0);
+    pt::PumpUntilIdle();
+}

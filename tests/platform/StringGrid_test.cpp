@@ -542,3 +542,27 @@ TEST(TStringGrid, PaintsFixedCellsLinesTheSelectionAndTheFocus)
     EXPECT_EQ(s.Grid->StateOf(3, 1), gdSelected);
     EXPECT_EQ(at(3 * 65 + 30, 45), ColorToRGB(clHighlight));
 }
+
+TEST(TStringGrid, ExtremeSizesAndCountsStayWithinBounds)
+{
+    TGridScene s;
+    TProbeGrid& g = *s.Grid;
+    g.SetColWidths(1, INT32_MAX);
+    EXPECT_EQ(g.GetColWidths(1), 32767);
+    g.SetGridLineWidth(-5);
+    EXPECT_EQ(g.GetGridLineWidth(), 0);
+    g.SetRowCount(50000);
+    s.Press(VK_END, ssCtrl);
+    EXPECT_EQ(s.Cell(), "4,49999");
+    EXPECT_FALSE(g.CellRect(4, 49999).IsEmpty());
+    EXPECT_TRUE(g.CellRect(1, 100).IsEmpty());
+    g.SetDefaultRowHeight(0); // every row empty: nothing to see, nothing to hang on
+    g.SetGridLineWidth(0);
+    g.Invalidate();
+    pt::PumpUntilIdle();
+    s.Press(VK_HOME, ssCtrl);
+    EXPECT_EQ(s.Cell(), "1,1");
+    int32_t c = 0, r = 0;
+    g.MouseToCell(30, 30, c, r);
+    EXPECT_EQ(r, -1);
+}
