@@ -570,7 +570,8 @@ void TCustomGrid::WMSetFocus(TMessage& Message)
 {
     Invalidate();
     TCustomControl::WMSetFocus(Message);
-    if (Options & goAlwaysShowEditor)
+    // While editing, the focus belongs in the editor.
+    if ((Options & goAlwaysShowEditor) || EditorMode)
         ShowEditor();
 }
 

@@ -10,6 +10,7 @@ TInplaceEdit::TInplaceEdit(TComponent* AOwner) : TCustomEdit(AOwner), Grid(dynam
     SetAutoSize(false);
     SetBorderStyle(bsNone);
     TabStop = false;
+    AutoSelect = false; // the grid selects a cell's text when it loads it; a returning focus keeps the caret
 }
 
 void TInplaceEdit::Move(const TRect& Loc)

@@ -11,7 +11,7 @@ class TCustomGrid;
 
 class TInplaceEdit : public TCustomEdit {
 public:
-    // Hidden, without frame or AutoSize, not a tab stop. Its grid is AOwner when that is a grid
+    // Hidden, without frame, AutoSize or AutoSelect, not a tab stop. Its grid is AOwner when that is a grid
     // (a grid's CreateEditor passes itself); without one it is a plain edit.
     explicit TInplaceEdit(TComponent* AOwner);
 

@@ -412,8 +412,13 @@ TEST(TStringGrid, TheEditorFollowsTheCurrentCellAndHandsTheGridItsKeys)
     EXPECT_EQ(s.Cell(), "2,2");
     EXPECT_EQ(s.Editor()->GetSelStart(), 2);
     EXPECT_EQ(s.Grid->Keys, (std::vector<uint16_t>{VK_F1 + 1, VK_DOWN, VK_TAB}));
+    // A click on a heading keeps the focus in the editor.
+    pt::Click(*s.Grid, s.Middle(0, 0));
+    EXPECT_TRUE(s.Editor()->Focused());
+    pt::TypeText(*s.Form, "!");
+    EXPECT_EQ(s.Grid->GetCell(2, 2), "2,!2");
     EXPECT_EQ(s.Grid->EditorsMade, 1);
-    EXPECT_TRUE(s.Edits.empty()) << "placing the editor is no edit";
+    EXPECT_EQ(s.Edits, std::vector<std::string>{"2,2=2,!2"}) << "placing the editor is no edit";
 }
 
 TEST(TStringGrid, WithAlwaysShowEditorArrowsAtTheTextsEndsMoveAndEnterKeepsIt)
