@@ -147,4 +147,33 @@ private:
     int32_t LockCount = 0;
 };
 
+// Keeps a canvas's pen, brush, font, pen position and text background mode for a scope: a
+// drawing step that changes them for itself puts them back when the saver goes.
+class TCanvasStateSaver {
+public:
+    explicit TCanvasStateSaver(TCanvas& canvas)
+        : Canvas(canvas), Pen(canvas.Pen), Brush(canvas.Brush), PenPos(canvas.PenPos), BkMode(canvas.BkMode)
+    {
+        Font.Assign(canvas.Font);
+    }
+    ~TCanvasStateSaver()
+    {
+        Canvas.Pen = Pen;
+        Canvas.Brush = Brush;
+        Canvas.Font.Assign(Font);
+        Canvas.PenPos = PenPos;
+        Canvas.BkMode = BkMode;
+    }
+    TCanvasStateSaver(const TCanvasStateSaver&) = delete;
+    TCanvasStateSaver& operator=(const TCanvasStateSaver&) = delete;
+
+private:
+    TCanvas& Canvas;
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+    TPoint PenPos;
+    int32_t BkMode;
+};
+
 } // namespace platform

@@ -183,6 +183,40 @@ int32_t ExcludeClipRect(HDC dc, int32_t left, int32_t top, int32_t right, int32_
 
 namespace {
 
+void InvertPixel(TCanvas& canvas, int32_t x, int32_t y)
+{
+    TColor c = canvas.GetPixels(x, y);
+    if (c != CLR_INVALID)
+        canvas.SetPixels(x, y, ~c & 0xFFFFFF);
+}
+
+} // namespace
+
+bool DrawFocusRect(HDC dc, const TRect& r)
+{
+    if (!dc)
+        return false;
+    if (r.IsEmpty())
+        return true;
+    auto dot = [&](int32_t x, int32_t y) {
+        if ((x - r.Left + y - r.Top) % 2 == 0)
+            InvertPixel(*dc, x, y);
+    };
+    for (int32_t x = r.Left; x < r.Right; ++x) {
+        dot(x, r.Top);
+        if (r.Bottom - 1 > r.Top)
+            dot(x, r.Bottom - 1);
+    }
+    for (int32_t y = r.Top + 1; y < r.Bottom - 1; ++y) {
+        dot(r.Left, y);
+        if (r.Right - 1 > r.Left)
+            dot(r.Right - 1, y);
+    }
+    return true;
+}
+
+namespace {
+
 struct TEdgeColors {
     TColor TopLeft, BottomRight;
 };

@@ -1,3 +1,4 @@
+#include <platform/base/TextEncoding.h>
 #include <platform/graphics/Text.h>
 
 #include <fontconfig/fontconfig.h>
@@ -52,16 +53,6 @@ std::pair<std::string, int> MatchFace(const TFontDescriptor& d)
         FcPatternDestroy(match);
     FcPatternDestroy(pattern);
     return face;
-}
-
-// Bytes $80-$9F of Windows-1252; the other bytes are the Unicode code points of the same value.
-char32_t CodePoint(uint8_t ch)
-{
-    static constexpr std::array<char16_t, 32> high = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    return ch >= 0x80 && ch < 0xA0 ? high[ch - 0x80] : ch;
 }
 
 // A resolved font: its FreeType face at the requested pixel size and its 256 glyphs, each
@@ -144,7 +135,7 @@ TLoadedFont& Loaded(HFONT font)
 std::unique_ptr<TGlyph> Rasterise(FT_Face face, uint8_t ch)
 {
     auto glyph = std::make_unique<TGlyph>();
-    if (!face || FT_Load_Char(face, CodePoint(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+    if (!face || FT_Load_Char(face, AnsiToCodePoint(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
         return glyph;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bits = slot->bitmap;

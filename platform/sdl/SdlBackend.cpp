@@ -3,15 +3,19 @@
 // Supports: top-level windows (create, show, hide, caption, move, resize) presented from the
 // form's 32-bit surface through a streaming texture; mouse moves, buttons with the window
 // system's double clicks, the wheel, leaving the window, mouse capture; the keyboard (keys as
-// virtual key codes, modifiers, characters from text input, Latin-1 only); standard cursors and
-// custom cursors from pictures; expose, resize, close and focus changes. The loop's event
-// sources are polled together with the X11 connection when SDL runs on X11.
+// virtual key codes, modifiers, characters from SDL's text input: composed characters arrive as
+// text, each one that has an 8-bit (Windows-1252) form becomes one WM_CHAR, the others are
+// dropped); the desktop clipboard's text, converted between UTF-8 and the platform's 8-bit text;
+// standard cursors and custom cursors from pictures; expose, resize, close and focus changes. The
+// loop's event sources are polled together with the X11 connection when SDL runs on X11.
 //
-// Lacks: the clipboard, input-method composition, more than one display (the screen is display
-// 0), high-DPI scaling, window decorations in the geometry (a form's size is its client size),
-// auto-repeat of held mouse buttons.
+// Lacks: input-method composition (no preedit text is shown; only the finished text arrives),
+// bitmaps on the desktop clipboard (TClipboard keeps them in this process), more than one
+// display (the screen is display 0), high-DPI scaling, window decorations in the geometry (a
+// form's size is its client size), auto-repeat of held mouse buttons.
 
 #include <platform/base/Exception.h>
+#include <platform/base/TextEncoding.h>
 #include <platform/sdl/SdlBackend.h>
 #include <platform/ui/Messages.h>
 
@@ -96,27 +100,6 @@ bool MouseButton(uint8_t sdl, TMouseButton& b)
 }
 
 TShiftState ButtonShift(TMouseButton b) { return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle; }
-
-// Decodes UTF-8 text into the code points 1..255 it holds (others are dropped: 8-bit text).
-std::vector<uint32_t> Latin1Chars(const char* text)
-{
-    std::vector<uint32_t> out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        uint32_t cp = *p;
-        int extra = cp < 0x80 ? 0 : (cp >> 5) == 6 ? 1 : (cp >> 4) == 14 ? 2 : (cp >> 3) == 30 ? 3 : -1;
-        if (extra < 0) {
-            ++p;
-            continue;
-        }
-        cp = extra == 0 ? cp : cp & (0x3F >> extra);
-        ++p;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p)
-            cp = (cp << 6) | (*p & 0x3F);
-        if (cp > 0 && cp < 256)
-            out.push_back(cp);
-    }
-    return out;
-}
 
 class TSdlBackend : public TBackend {
 public:
@@ -247,6 +230,16 @@ public:
         SDL_GetDisplayBounds(0, &r);
         return Bounds(r.x, r.y, r.w, r.h);
     }
+
+    std::string GetClipboardText() override
+    {
+        char* text = SDL_GetClipboardText();
+        std::string result = text ? Utf8ToAnsi(text) : std::string();
+        SDL_free(text);
+        return result;
+    }
+
+    void SetClipboardText(const std::string& Text) override { SDL_SetClipboardText(AnsiToUtf8(Text).c_str()); }
 
     bool ProcessNativeEvents(int32_t TimeoutMs, TEventSources& Sources) override
     {
@@ -385,11 +378,11 @@ private:
             in.Char = e.type == SDL_KEYDOWN ? ControlChar(in.Key) : 0;
             break;
         case SDL_TEXTINPUT:
-            for (uint32_t c : Latin1Chars(e.text.text)) {
+            for (char c : Utf8ToAnsi(e.text.text)) {
                 TInputEvent ch;
                 ch.Kind = ikChar;
                 ch.Window = WindowOf(e.text.windowID);
-                ch.Char = c;
+                ch.Char = static_cast<uint8_t>(c);
                 ch.Shift = Held();
                 DispatchInput(ch);
             }

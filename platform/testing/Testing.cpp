@@ -119,6 +119,18 @@ void Key(TCustomForm& Form, uint16_t VirtualKey, TShiftState Shift, uint32_t Cha
     PumpUntilIdle();
 }
 
+void TypeText(TCustomForm& Form, const std::string& Text)
+{
+    for (char c : Text) {
+        TInputEvent e;
+        e.Kind = ikChar;
+        e.Window = Form.GetHandle();
+        e.Char = static_cast<uint8_t>(c);
+        Headless().Inject(e);
+    }
+    PumpUntilIdle();
+}
+
 void Resize(TCustomForm& Form, int32_t Width, int32_t Height)
 {
     TInputEvent e;

@@ -32,6 +32,9 @@ void Wheel(TControl& Control, TPoint P, int32_t Delta, TShiftState Shift = 0);
 // A key pressed and released on Form's window (its focused control gets it); Char is the
 // character the key types, 0 for none.
 void Key(TCustomForm& Form, uint16_t VirtualKey, TShiftState Shift = 0, uint32_t Char = 0);
+// Text arriving through the window system's text input (as an input method or SDL delivers it):
+// one ikChar event per character, going to Form's focused control as WM_CHAR.
+void TypeText(TCustomForm& Form, const std::string& Text);
 // The window system resizes the form's client area.
 void Resize(TCustomForm& Form, int32_t Width, int32_t Height);
 // Handles every waiting event, message and paint.

@@ -97,6 +97,11 @@ public:
     virtual TPoint GetCursorPos() = 0; // screen pixels
     virtual TRect GetScreenRect() = 0;
 
+    // The text on the desktop's clipboard (8-bit), empty when it holds none; setting empty text
+    // empties the clipboard. The clipboard's formats and ownership live above, in TClipboard.
+    virtual std::string GetClipboardText() = 0;
+    virtual void SetClipboardText(const std::string& Text) = 0;
+
     // Translates the oldest pending native event into DispatchInput calls (one at a time, so
     // that what its handlers post is handled before the next event) and runs the readable
     // sources; when there was neither, waits up to timeoutMs (-1: no limit, 0: not at all) for

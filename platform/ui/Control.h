@@ -23,6 +23,8 @@ class TWinControl;
 class TCustomForm;
 
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// Whether a control draws its frame (edits, lists, grids: the sunken three-dimensional one).
+enum TBorderStyle : uint8_t { bsNone, bsSingle };
 
 // A set of TControlStyleFlag values: what kind of control this is.
 enum TControlStyleFlag : uint32_t {

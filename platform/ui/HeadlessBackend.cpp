@@ -5,10 +5,10 @@
 // input injected as the window system's events (mouse moves, buttons, double clicks, the wheel,
 // keys with characters), queued and dispatched one per turn of the loop through the same path as
 // a real backend's; the loop's event sources, waited on while no input is queued; the pointer
-// position that the injected events imply.
+// position that the injected events imply; a clipboard of text that lives in this process.
 //
 // Lacks: a screen of its own (nothing is shown), native cursors (the cursor is only recorded),
-// the clipboard, input methods, window decorations.
+// a clipboard shared with other processes, input methods, window decorations.
 
 #include <platform/ui/HeadlessBackend.h>
 

@@ -34,6 +34,8 @@ public:
     }
     TPoint GetCursorPos() override { return CursorPos; }
     TRect GetScreenRect() override { return ScreenRect; }
+    std::string GetClipboardText() override { return ClipboardText; }
+    void SetClipboardText(const std::string& Text) override { ClipboardText = Text; }
     bool ProcessNativeEvents(int32_t TimeoutMs, TEventSources& Sources) override;
 
     // Queues an event as if the window system had delivered it; the loop translates it.
@@ -55,6 +57,7 @@ private:
     TCursorKind CursorKind = ckArrow;
     const TCursorImage* CursorImage = nullptr;
     TPoint CursorPos;
+    std::string ClipboardText; // the clipboard of this process
 };
 
 } // namespace platform

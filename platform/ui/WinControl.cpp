@@ -290,7 +290,10 @@ void TWinControl::PaintHandler(TMessage&)
 {
     ControlState |= csPainting;
     TRect clip = PaintClip.IsEmpty() ? GetSurfaceClip() : PaintClip;
-    PaintWindow(ControlCanvas());
+    TCanvas& canvas = ControlCanvas();
+    // Each paint starts from the whole clip: what an earlier paint excluded does not carry over.
+    canvas.SetClipRect({0, 0, GetWidth(), GetHeight()});
+    PaintWindow(canvas);
     PaintControls(clip);
     ControlState &= ~csPainting;
 }

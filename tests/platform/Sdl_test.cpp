@@ -1,7 +1,9 @@
-// The SDL backend on a real X display: Xvfb is started on a free display number for this test.
+// The SDL backend on a real X display: Xvfb is started on a free display number for each test.
 #include <platform/sdl/XProbe.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/Clipboard.h>
 #include <platform/ui/CustomControl.h>
+#include <platform/ui/Edit.h>
 #include <platform/ui/Form.h>
 
 #include <gtest/gtest.h>
@@ -9,12 +11,10 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include <csignal>
 #include <cstdlib>
 #include <functional>
-#include <poll.h>
+#include <memory>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -48,44 +48,6 @@ std::string FindProgram(const std::string& name)
     }
     return "";
 }
-
-// A virtual X server on the first free display; Xvfb picks the number and reports it.
-class TXvfb {
-public:
-    explicit TXvfb(const std::string& program)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        Pid = fork();
-        if (Pid == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execl(program.c_str(), program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-                  "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        // Startup takes well under a second; the limit only keeps a broken server from hanging us.
-        while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (!number.empty())
-            Display = ":" + number;
-    }
-    ~TXvfb()
-    {
-        if (Pid > 0) {
-            kill(Pid, SIGTERM);
-            waitpid(Pid, nullptr, 0);
-        }
-    }
-    std::string Display; // empty when the server did not start
-    pid_t Pid = -1;
-};
 
 // Paints itself in one colour and turns to another when clicked.
 class TSwatch : public TCustomControl {
@@ -132,51 +94,99 @@ bool PumpUntil(const std::function<bool()>& done)
     return false;
 }
 
+// Each test gets a virtual X server of its own and the SDL backend on it, stopped again (while
+// the display still exists) when the test ends.
+class SdlBackend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string xvfb = FindProgram("Xvfb");
+        if (xvfb.empty())
+            GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it); the SDL backend is not tested";
+        Server = std::make_unique<TXvfb>(xvfb);
+        ASSERT_FALSE(Server->Display.empty()) << "Xvfb did not start";
+        setenv("DISPLAY", Server->Display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        Probe = std::make_unique<TXProbe>(Server->Display);
+        ASSERT_TRUE(Probe->Connected());
+        Application->SetBackendName("sdl");
+        ASSERT_EQ(Application->GetBackend().GetName(), "sdl");
+    }
+    void TearDown() override
+    {
+        if (Application->HasBackend())
+            Application->StopBackend();
+    }
+
+    TLeakCheckPause Pause;
+    std::unique_ptr<TXvfb> Server;
+    std::unique_ptr<TXProbe> Probe;
+};
+
 } // namespace
 
-TEST(SdlBackend, ShowsAWindowThatTakesAClickAndShowsItsNewPixels)
+TEST_F(SdlBackend, ShowsAWindowThatTakesAClickAndShowsItsNewPixels)
 {
-    std::string xvfb = FindProgram("Xvfb");
-    if (xvfb.empty())
-        GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it); the SDL backend is not tested";
-    TXvfb server(xvfb);
-    ASSERT_FALSE(server.Display.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server.Display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    TXProbe probe(server.Display);
-    ASSERT_TRUE(probe.Connected());
-
-    [[maybe_unused]] TLeakCheckPause pause;
-    Application->SetBackendName("sdl");
-    ASSERT_EQ(Application->GetBackend().GetName(), "sdl");
+    TXProbe& probe = *Probe;
     EXPECT_EQ(Application->GetBackend().GetScreenRect(), Rect(0, 0, 640, 480));
-    {
-        TForm form(nullptr);
-        form.SetBounds(0, 0, 200, 120);
-        form.SetColor(clLime);
-        form.SetCaption("swatch");
-        auto* swatch = new TSwatch(&form);
-        swatch->SetParent(&form);
-        swatch->SetBounds(50, 20, 100, 60);
-        form.Show();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 120);
+    form.SetColor(clLime);
+    form.SetCaption("swatch");
+    auto* swatch = new TSwatch(&form);
+    swatch->SetParent(&form);
+    swatch->SetBounds(50, 20, 100, 60);
+    form.Show();
 
-        TPoint origin = form.ClientToScreen({0, 0});
-        ASSERT_TRUE(PumpUntil([&] { return probe.ReadPixel(origin.X + 60, origin.Y + 30) == 0xFF0000; }))
-            << "the window never showed its red swatch";
-        EXPECT_EQ(probe.ReadPixel(origin.X + 10, origin.Y + 10), 0x00FF00u);
+    TPoint origin = form.ClientToScreen({0, 0});
+    ASSERT_TRUE(PumpUntil([&] { return probe.ReadPixel(origin.X + 60, origin.Y + 30) == 0xFF0000; }))
+        << "the window never showed its red swatch";
+    EXPECT_EQ(probe.ReadPixel(origin.X + 10, origin.Y + 10), 0x00FF00u);
 
-        probe.Click(origin.X + 57, origin.Y + 25);
-        ASSERT_TRUE(PumpUntil([&] { return probe.ReadPixel(origin.X + 60, origin.Y + 30) == 0x0000FF; }))
-            << "the click did not repaint the swatch";
-        EXPECT_EQ(swatch->Pressed, "7,5");
-        EXPECT_EQ(probe.ReadPixel(origin.X + 10, origin.Y + 10), 0x00FF00u);
+    probe.Click(origin.X + 57, origin.Y + 25);
+    ASSERT_TRUE(PumpUntil([&] { return probe.ReadPixel(origin.X + 60, origin.Y + 30) == 0x0000FF; }))
+        << "the click did not repaint the swatch";
+    EXPECT_EQ(swatch->Pressed, "7,5");
+    EXPECT_EQ(probe.ReadPixel(origin.X + 10, origin.Y + 10), 0x00FF00u);
 
-        // Keys reach the focused control as key codes, and the text they type as characters.
-        swatch->SetFocus();
-        probe.TypeKey("a");
-        probe.TypeKey("Return");
-        EXPECT_TRUE(PumpUntil([&] { return swatch->Typed.find("down 13") != std::string::npos; })) << swatch->Typed;
-        EXPECT_EQ(swatch->Typed, "down 65 char a down 13 char \r");
-    }
-    Application->StopBackend(); // while the display still exists
+    // Keys reach the focused control as key codes, and the text they type as characters.
+    swatch->SetFocus();
+    probe.TypeKey("a");
+    probe.TypeKey("Return");
+    EXPECT_TRUE(PumpUntil([&] { return swatch->Typed.find("down 13") != std::string::npos; })) << swatch->Typed;
+    EXPECT_EQ(swatch->Typed, "down 65 char a down 13 char \r");
+}
+
+TEST_F(SdlBackend, AnEditTakesTypedTextAndSharesTheDesktopClipboard)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 220, 60);
+    form.SetCaption("edit");
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(10, 10, 180, 21);
+    form.Show();
+    TPoint origin = form.ClientToScreen({0, 0});
+    ASSERT_TRUE(PumpUntil([&] { return Probe->ReadPixel(origin.X + 10, origin.Y + 10) == ColorToPixel(clBtnShadow); }))
+        << "the window never showed the edit's frame";
+
+    Probe->Click(origin.X + 30, origin.Y + 20);
+    ASSERT_TRUE(PumpUntil([&] { return edit->Focused(); }));
+    for (const char* key : {"h", "e", "y"})
+        Probe->TypeKey(key);
+    Probe->TypeChord({"Shift_L", "a"});
+    ASSERT_TRUE(PumpUntil([&] { return edit->GetText() == "heyA"; })) << edit->GetText();
+
+    // Copied onto the desktop's clipboard, where another program reads it.
+    Probe->TypeChord({"Control_L", "a"});
+    Probe->TypeChord({"Control_L", "c"});
+    ASSERT_TRUE(PumpUntil([&] { return Clipboard().GetAsText() == "heyA"; }));
+    EXPECT_EQ(Probe->ReadClipboard([] { Application->ProcessMessages(); }), "heyA");
+
+    // Pasted from another program's clipboard, its UTF-8 turned into 8-bit text.
+    TClipboardOwner owner(Server->Display, "+ \xC3\xBC");
+    ASSERT_TRUE(owner.Owns());
+    Probe->TypeKey("End");
+    Probe->TypeChord({"Control_L", "v"});
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetText() == "heyA+ \xFC"; })) << edit->GetText();
 }

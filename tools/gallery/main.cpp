@@ -1,5 +1,6 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
+#include <tools/gallery/TextWidgetExhibits.h>
 #include <tools/gallery/TileListExhibits.h>
 #include <tools/gallery/ViewExhibits.h>
 
@@ -49,6 +50,11 @@ const TExhibit Exhibits[] = {
          AddScrollBar(form, sbHorizontal, Bounds(10, 100, 60, 24), 50); // thicker and short
          AddScrollBar(form, sbHorizontal, Bounds(10, 134, 180, 16), 25)->SetCtl3D(false);
      }},
+    {"edit", 160, 161, gallery::AddEdits},
+    {"listbox-selected", 160, 117, [](TForm& form) { gallery::AddListBox(form, false); }},
+    {"listbox-scrolled", 160, 117, [](TForm& form) { gallery::AddListBox(form, true); }},
+    {"stringgrid", 320, 130, [](TForm& form) { gallery::AddStringGrid(form, false); }},
+    {"stringgrid-editing", 320, 130, [](TForm& form) { gallery::AddStringGrid(form, true); }},
     {"pixelgrid-plain", 118, 118, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, false, false); }},
     {"pixelgrid-gridlines", 118, 118,
      [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, true, false); }},
