@@ -96,7 +96,10 @@ void TCollection::InsertItem(TCollectionItem& Item)
 
 void TCollection::RemoveItem(TCollectionItem& Item)
 {
-    Items.erase(std::remove(Items.begin(), Items.end(), &Item), Items.end());
+    // From the end: items mostly go last first (Clear, destruction).
+    auto it = std::find(Items.rbegin(), Items.rend(), &Item);
+    if (it != Items.rend())
+        Items.erase(std::next(it).base());
     Item.Collection = nullptr;
     Changed(nullptr);
 }

@@ -74,6 +74,7 @@ void TComponent::RemoveComponent(TComponent& AComponent)
         return;
     Notification(&AComponent, opRemove);
     Unlink(Components, &AComponent);
+    ++Removals;
     AComponent.Owner = nullptr;
 }
 
@@ -149,10 +150,13 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
     if (Operation == opRemove && AComponent)
         RemoveFreeNotification(*AComponent);
-    // Copy: a handler may free components of this owner.
+    // Copy: a handler may free components of this owner. Only after a removal can a copied one
+    // be gone, so the list is searched only then (an owner of n components stays O(n) per call).
     std::vector<TComponent*> owned = Components;
+    const uint64_t removals = Removals;
     for (TComponent* c : owned)
-        if (c != AComponent && std::find(Components.begin(), Components.end(), c) != Components.end())
+        if (c != AComponent &&
+            (Removals == removals || std::find(Components.begin(), Components.end(), c) != Components.end()))
             c->Notification(AComponent, Operation);
 }
 

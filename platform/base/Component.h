@@ -106,6 +106,7 @@ private:
 
     TComponent* Owner = nullptr;
     std::vector<TComponent*> Components;
+    uint64_t Removals = 0; // components taken out of Components so far
     std::vector<TComponent*> FreeNotifies; // components to tell when this one goes
     std::string Name;
     TComponentState ComponentState = 0;
