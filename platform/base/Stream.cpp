@@ -154,6 +154,10 @@ void TFileStream::Flush()
         RaiseWrite("flush", error);
 }
 
+// Positions and sizes of a memory stream stay below half the range, so a position plus any
+// count cannot overflow (and no such block could be allocated anyway).
+constexpr int64_t MaxPosition = std::numeric_limits<int64_t>::max() / 2;
+
 int32_t TMemoryStream::Read(void* buffer, int32_t count)
 {
     const int64_t available = std::max<int64_t>(0, GetSize() - FPosition);
@@ -177,8 +181,6 @@ void TMemoryStream::Write(const void* buffer, int32_t count)
 
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 {
-    // Positions stay below half the range, so a position plus any count cannot overflow.
-    constexpr int64_t MaxPosition = std::numeric_limits<int64_t>::max() / 2;
     const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? FPosition : GetSize();
     if (offset < -base || offset > MaxPosition - base)
         throw EStreamError("Cannot seek " + std::to_string(offset) + " bytes from " + std::to_string(base) +
@@ -191,7 +193,7 @@ void TMemoryStream::SetSize(int64_t size)
 {
     if (size < 0)
         throw EWriteError("Cannot resize a memory stream to " + std::to_string(size) + " bytes");
-    if (static_cast<uint64_t>(size) > FBytes.max_size())
+    if (size > MaxPosition)
         throw EOutOfMemory();
     GuardAllocation([&] { FBytes.resize(static_cast<size_t>(size)); });
 }
