@@ -17,9 +17,12 @@ using namespace platform;
 
 namespace {
 
+// In memory where the system has a tmpfs: every change is flushed to the disk, which a disk
+// would make the slowest part of a run.
 const std::string& ScratchFile()
 {
-    static const std::string name = "/tmp/fuzz_inifile-" + std::to_string(getpid()) + ".ini";
+    static const std::string name = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+                                    "/fuzz_inifile-" + std::to_string(getpid()) + ".ini";
     return name;
 }
 
