@@ -209,7 +209,7 @@ public:
         C.FreeNotification(*this);
     }
     bool Contains(const TComponent& C) const { return Find(C) != Entries.end(); }
-    bool Created(const TComponent* C) const
+    bool IsCreated(const TComponent* C) const
     {
         auto e = C ? Find(*C) : Entries.end();
         return e != Entries.end() && e->Created;
@@ -295,8 +295,8 @@ private:
     void Need(size_t Count, const char* What) const
     {
         if (Body.size() - Pos < Count)
-            FailAt(Pos, std::string(What) + " runs past the end of the body (" + IntToStr(int64_t(Body.size() - Pos)) +
-                            " of " + IntToStr(int64_t(Count)) + " bytes left)");
+            FailAt(Pos, std::string(What) + " runs past the end of the body (it needs " + IntToStr(int64_t(Count)) +
+                            " bytes, " + IntToStr(int64_t(Body.size() - Pos)) + " are left)");
     }
     uint8_t Byte(const char* What)
     {
@@ -314,10 +314,8 @@ private:
     {
         const size_t at = Pos;
         const uint32_t length = Word32(What);
-        if (length > Body.size() - Pos) {
-            Pos = at;
+        if (length > Body.size() - Pos)
             FailAt(at, std::string(What) + " of " + IntToStr(length) + " bytes runs past the end of the body");
-        }
         std::string s(reinterpret_cast<const char*>(Body.data() + Pos), length);
         Pos += length;
         return s;
@@ -634,7 +632,7 @@ private:
             if (e.Created)
                 continue;
             e.Component->ComponentState &= ~csLoading;
-            if (e.Component->HasParent() && Touched.Created(e.Component->GetParentComponent()))
+            if (e.Component->HasParent() && Touched.IsCreated(e.Component->GetParentComponent()))
                 e.Component->SetParentComponent(nullptr);
         }
         while (TComponent* c = Touched.TakeLastCreated())
