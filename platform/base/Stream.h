@@ -1,6 +1,6 @@
-// Byte streams: the abstract TStream and TFileStream, a file held open for an object's life.
-// Every write, seek or size change either happens completely or raises an EStreamError
-// subclass naming the file and the operating system's reason.
+// Byte streams: the abstract TStream, TFileStream (a file held open for an object's life) and
+// TMemoryStream. Every write, seek or size change either happens completely or raises an
+// EStreamError subclass naming the file and the operating system's reason.
 #pragma once
 
 #include <platform/base/Exception.h>
@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+class TComponent;
 
 enum TSeekOrigin : uint8_t { soBeginning, soCurrent, soEnd };
 
@@ -33,6 +36,14 @@ public:
     virtual int64_t GetSize() = 0;
     // Cuts the stream to size bytes or extends it with zeros; the position is left alone.
     virtual void SetSize(int64_t size) = 0;
+
+    // Writes Instance, its published properties and the components it stores inside it, in the
+    // component stream format (platform/base/ComponentStream.h), at the position.
+    void WriteComponent(TComponent& Instance);
+    // Reads one component that WriteComponent wrote, from the position: into Instance, or with
+    // nullptr into a new component of the registered class the stream names (the caller owns
+    // it). Refuses damaged input with EComponentStreamError; see ComponentStream.h.
+    TComponent* ReadComponent(TComponent* Instance);
 };
 
 enum TFileMode : uint8_t {
@@ -59,8 +70,8 @@ public:
     int64_t GetPosition() override;
     int64_t GetSize() override;
     void SetSize(int64_t size) override;
-
-    // Makes every write and size change so far durable (fsync); raises EWriteError.
+    // Makes everything written so far durable on the disk (fsync); raises EWriteError. Counted
+    // with the writes by TFileFaultInjection.
     void Flush();
 
     const std::string& GetFileName() const { return FFileName; } // as given to the constructor
@@ -71,6 +82,24 @@ private:
 
     std::string FFileName;
     int FHandle = -1;
+};
+
+// A stream over a block of memory that grows as it is written; it starts empty.
+class TMemoryStream : public TStream {
+public:
+    int32_t Read(void* buffer, int32_t count) override;
+    void Write(const void* buffer, int32_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t GetPosition() override { return FPosition; }
+    int64_t GetSize() override { return static_cast<int64_t>(FBytes.size()); }
+    void SetSize(int64_t size) override;
+
+    // The contents; valid until the next write or size change.
+    const std::vector<uint8_t>& GetBytes() const { return FBytes; }
+
+private:
+    std::vector<uint8_t> FBytes;
+    int64_t FPosition = 0;
 };
 
 // Test facility for failure paths. While a TFileFaultInjection lives, every TFileStream of the

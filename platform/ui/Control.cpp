@@ -129,6 +129,29 @@ void ForgetMouseControl(TControl& Control)
         Mouse().Hover = nullptr;
 }
 
+const TClassInfo TControl::ClassInfo = MakeClassInfo<TControl>(
+    "TControl", &TComponent::ClassInfo,
+    {
+        TPublished<TControl>::Integer("Left", &TControl::GetLeft, &TControl::SetLeft),
+        TPublished<TControl>::Integer("Top", &TControl::GetTop, &TControl::SetTop),
+        TPublished<TControl>::Integer("Width", &TControl::GetWidth, &TControl::SetWidth),
+        TPublished<TControl>::Integer("Height", &TControl::GetHeight, &TControl::SetHeight),
+        TPublished<TControl>::Enumeration("Align", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"},
+                                          &TControl::GetAlign, &TControl::SetAlign, alNone),
+        TPublished<TControl>::Boolean("Visible", &TControl::GetVisible, &TControl::SetVisible, true),
+        TPublished<TControl>::Boolean("Enabled", &TControl::GetEnabled, &TControl::SetEnabled, true),
+        TPublished<TControl>::Color("Color", &TControl::GetColor, &TControl::SetColor, NoDefault,
+                                    [](TControl& c) { return !c.GetParentColor(); }),
+        TPublished<TControl>::Boolean("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor, false),
+        TPublished<TControl>::Object(
+            "Font", [](TControl& c) { return &c.GetFont(); }, [](TControl& c) { return !c.GetParentFont(); }),
+        TPublished<TControl>::Boolean("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont, true),
+        TPublished<TControl>::Integer("Cursor", &TControl::GetCursor, &TControl::SetCursor, crDefault),
+        TPublished<TControl>::String("Hint", &TControl::Hint, &TControl::Hint, ""),
+        TPublished<TControl>::Boolean("ShowHint", &TControl::ShowHint, &TControl::ShowHint, false),
+        TPublished<TControl>::Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::ParentShowHint, true),
+    });
+
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 {
     WindowProc = [this](TMessage& m) { WndProc(m); };
@@ -231,8 +254,9 @@ void TControl::SetParent(TWinControl* AParent)
 {
     if (AParent == Parent)
         return;
-    if (AParent && AParent == this)
-        throw EInvalidOperation("Control '" + GetName() + "' cannot have itself as parent");
+    const auto* self = dynamic_cast<const TWinControl*>(this);
+    if (AParent && (AParent == this || (self && self->ContainsControl(AParent))))
+        throw EInvalidOperation("Control '" + GetName() + "' cannot have itself or a child of its own as parent");
     if (Parent) {
         Invalidate();
         Parent->RemoveControl(*this);
@@ -246,6 +270,10 @@ void TControl::SetParent(TWinControl* AParent)
         Invalidate();
     }
 }
+
+TComponent* TControl::GetParentComponent() const { return Parent; }
+
+void TControl::SetParentComponent(TComponent* Value) { SetParent(As<TWinControl>(Value)); }
 
 TCustomForm* TControl::GetParentForm() const
 {

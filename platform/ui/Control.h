@@ -81,6 +81,12 @@ void SetKeyboardShiftState(TShiftState Shift);
 
 class TControl : public TComponent {
 public:
+    // Publishes Left, Top, Width, Height, Align, Visible, Enabled, Color (stored while
+    // ParentColor is off), ParentColor, Font (stored while ParentFont is off), ParentFont,
+    // Cursor, Hint, ShowHint and ParentShowHint.
+    static const TClassInfo ClassInfo;
+    const TClassInfo& ClassType() const override { return ClassInfo; }
+
     explicit TControl(TComponent* AOwner);
     ~TControl() override;
 
@@ -122,8 +128,14 @@ public:
     TPoint ScreenToClient(TPoint Point) const;
 
     TWinControl* GetParent() const { return Parent; }
-    // Inserts the control among AParent's children (on top); nullptr takes it out.
+    // Inserts the control among AParent's children (on top); nullptr takes it out. The control
+    // itself or one of its own children raises EInvalidOperation.
     virtual void SetParent(TWinControl* AParent);
+    // A stream stores a control inside its parent: the parent is the control's parent component.
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    // Value must be a TWinControl (or nullptr), else EInvalidCast.
+    void SetParentComponent(TComponent* Value) override;
     // The form the control lives on, nullptr while it is not on one.
     TCustomForm* GetParentForm() const;
 

@@ -6,7 +6,11 @@
 
 namespace platform {
 
+const TClassInfo TForm::ClassInfo = MakeClassInfo<TForm>("TForm", &TWinControl::ClassInfo);
+
 namespace {
+
+const TClassRegistration Registration(TForm::ClassInfo);
 
 TRect UnionRect(const TRect& a, const TRect& b)
 {

@@ -94,6 +94,9 @@ private:
 
 class TForm : public TCustomForm {
 public:
+    static const TClassInfo ClassInfo; // registered, so a stream can make forms by name
+    const TClassInfo& ClassType() const override { return ClassInfo; }
+
     explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
 };
 

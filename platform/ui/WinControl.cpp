@@ -8,7 +8,19 @@
 
 namespace platform {
 
+const TClassInfo TWinControl::ClassInfo = MakeClassInfo<TWinControl>(
+    "TWinControl", &TControl::ClassInfo,
+    {TPublished<TWinControl>::Boolean("TabStop", &TWinControl::TabStop, &TWinControl::TabStop, false)});
+
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent& Root)
+{
+    TControl::GetChildren(Proc, Root);
+    for (TControl* c : Controls)
+        if (c->GetOwner() == &Root)
+            Proc(*c);
+}
 
 TWinControl::~TWinControl()
 {

@@ -30,6 +30,9 @@ using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
 class TWinControl : public TControl, public IWindowTarget {
 public:
+    static const TClassInfo ClassInfo; // adds TabStop (default false)
+    const TClassInfo& ClassType() const override { return ClassInfo; }
+
     explicit TWinControl(TComponent* AOwner);
     // Frees every child control (whoever owns it), then releases the handle.
     ~TWinControl() override;
@@ -62,6 +65,8 @@ public:
 
     // Moves Control to the top (or the bottom) of the children's z-order.
     void SetZOrder(TControl& Control, bool Topmost);
+    // Adds the child controls that Root owns, bottom first, to what the base gives.
+    void GetChildren(const TGetChildProc& Proc, TComponent& Root) override;
     // Lays the aligned children out again in the client area.
     void Realign();
 
