@@ -13,6 +13,10 @@ namespace platform {
 
 namespace {
 
+// The largest character height a font is drawn at, in pixels: far above any screen text, small
+// enough that a glyph's bitmap stays a few megabytes.
+constexpr int64_t MaxEmPixels = 2048;
+
 // The installed faces to try for a face name the libraries ask for, nearest first.
 std::vector<std::string> CandidateFamilies(const TFontDescriptor& d)
 {
@@ -109,17 +113,18 @@ private:
     }
 
     // A negative height is the character (em) height; a positive one the cell height, ascent
-    // plus descent; zero means the default of 8 points.
+    // plus descent; zero means the default of 8 points. Heights from outside (a stored form)
+    // can be anything, so the result is held to 1..MaxEmPixels.
     static int32_t EmPixels(const TFontDescriptor& d, FT_Face face)
     {
+        int64_t em = d.Height;
         if (d.Height < 0)
-            return -d.Height;
-        if (d.Height == 0)
-            return 11;
-        if (!face || face->ascender - face->descender <= 0)
-            return d.Height;
-        return std::max(1, static_cast<int32_t>(static_cast<int64_t>(d.Height) * face->units_per_EM /
-                                                (face->ascender - face->descender)));
+            em = -em;
+        else if (d.Height == 0)
+            em = 11;
+        else if (face && face->ascender - face->descender > 0)
+            em = em * face->units_per_EM / (face->ascender - face->descender);
+        return static_cast<int32_t>(std::clamp<int64_t>(em, 1, MaxEmPixels));
     }
 
     FT_Library Library = nullptr;
