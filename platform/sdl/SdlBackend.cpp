@@ -1,10 +1,11 @@
 // The SDL2 backend.
 //
 // Supports: top-level windows (create, show, hide, caption, move, resize) presented from the
-// form's 32-bit surface through a streaming texture; mouse moves, buttons with the window
-// system's double clicks, the wheel, leaving the window, mouse capture; the keyboard (keys as
-// virtual key codes, modifiers, characters from text input, Latin-1 only); standard cursors and
-// custom cursors from pictures; expose, resize, close and focus changes. The loop's event
+// form's 32-bit surface through a streaming texture; borderless pop-up windows kept above the
+// others and out of the task bar; mouse moves, buttons with the window system's double clicks,
+// the wheel, leaving the window, mouse capture; the keyboard (keys as virtual key codes,
+// modifiers, characters from text input, Latin-1 only); standard cursors and custom cursors
+// from pictures; expose, resize, close and focus changes. The loop's event
 // sources are polled together with the X11 connection when SDL runs on X11.
 //
 // Lacks: the clipboard, input-method composition, more than one display (the screen is display
@@ -143,18 +144,14 @@ public:
 
     void CreateNativeWindow(HWND Window, const std::string& Caption, const TRect& B) override
     {
-        SDL_Window* win = SDL_CreateWindow(Caption.c_str(), B.Left, B.Top, std::max(B.Width(), 1),
-                                           std::max(B.Height(), 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-        if (!win)
-            throw EInvalidOperation(std::string("SDL cannot create a window: ") + SDL_GetError());
-        SDL_Renderer* renderer = SDL_CreateRenderer(win, -1, 0);
-        if (!renderer) {
-            SDL_DestroyWindow(win);
-            throw EInvalidOperation(std::string("SDL cannot draw in a window: ") + SDL_GetError());
-        }
-        Windows[Window] = {win, renderer, nullptr, 0, 0};
-        ById[SDL_GetWindowID(win)] = Window;
-        FindDisplayFd(win);
+        MakeWindow(Window, Caption, B, SDL_WINDOW_RESIZABLE);
+    }
+
+    void CreatePopupWindow(HWND Window, HWND, const TRect& B) override
+    {
+        // Kept above the owner by being above everything, as pop-ups are shown only briefly.
+        MakeWindow(Window, "", B,
+                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
     }
 
     void DestroyNativeWindow(HWND Window) override
@@ -270,6 +267,22 @@ private:
         int32_t TextureWidth;
         int32_t TextureHeight;
     };
+
+    void MakeWindow(HWND Window, const std::string& Caption, const TRect& B, uint32_t Flags)
+    {
+        SDL_Window* win = SDL_CreateWindow(Caption.c_str(), B.Left, B.Top, std::max(B.Width(), 1),
+                                           std::max(B.Height(), 1), SDL_WINDOW_HIDDEN | Flags);
+        if (!win)
+            throw EInvalidOperation(std::string("SDL cannot create a window: ") + SDL_GetError());
+        SDL_Renderer* renderer = SDL_CreateRenderer(win, -1, 0);
+        if (!renderer) {
+            SDL_DestroyWindow(win);
+            throw EInvalidOperation(std::string("SDL cannot draw in a window: ") + SDL_GetError());
+        }
+        Windows[Window] = {win, renderer, nullptr, 0, 0};
+        ById[SDL_GetWindowID(win)] = Window;
+        FindDisplayFd(win);
+    }
 
     static void DestroyParts(TNative& n)
     {

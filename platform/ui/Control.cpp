@@ -209,10 +209,9 @@ TRect TControl::GetClientRect() const { return {0, 0, Width, Height}; }
 
 TPoint TControl::GetClientOrigin() const
 {
-    if (!Parent)
-        return {Left, Top};
-    TPoint p = Parent->GetClientOrigin();
-    return {p.X + Left, p.Y + Top};
+    TPoint p = Parent ? Parent->GetClientOrigin() : TPoint{};
+    TPoint client = GetClientRect().TopLeft();
+    return {p.X + Left + client.X, p.Y + Top + client.Y};
 }
 
 TPoint TControl::ClientToScreen(TPoint Point) const

@@ -1,5 +1,6 @@
 #include <platform/ui/Application.h>
 #include <platform/ui/Form.h>
+#include <platform/ui/Popup.h>
 #include <platform/ui/Screen.h>
 
 #include <algorithm>
@@ -37,7 +38,10 @@ void DispatchInput(const TInputEvent& Event)
 {
     auto* form = dynamic_cast<TCustomForm*>(FindWindowTarget(Event.Window));
     if (form)
-        Application->Guard(form, [&] { form->HandleInput(Event); });
+        Application->Guard(form, [&] {
+            if (!PreviewInput(*form, Event))
+                form->HandleInput(Event);
+        });
 }
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner)
@@ -145,12 +149,17 @@ void TCustomForm::PresentNow()
     Application->GetBackend().Present(GetHandle(), Surface, Surface.BoundsRect());
 }
 
-void TCustomForm::CreateNativeWindow()
+void TCustomForm::EnsureNativeWindow()
 {
     if (NativeCreated || GetParent())
         return;
-    Application->GetBackend().CreateNativeWindow(GetHandle(), GetCaption(), GetBoundsRect());
+    CreateNativeWindow(Application->GetBackend());
     NativeCreated = true;
+}
+
+void TCustomForm::CreateNativeWindow(TBackend& Backend)
+{
+    Backend.CreateNativeWindow(GetHandle(), GetCaption(), GetBoundsRect());
 }
 
 void TCustomForm::DestroyNativeWindow()
@@ -179,7 +188,7 @@ void TCustomForm::SizeChanged()
 void TCustomForm::CMVisibleChanged(TMessage& Message)
 {
     if (GetVisible()) {
-        CreateNativeWindow();
+        EnsureNativeWindow();
         InvalidateSurfaceRect(Surface.BoundsRect());
         if (NativeCreated)
             Application->GetBackend().ShowNativeWindow(GetHandle(), true);
@@ -293,11 +302,10 @@ TControl* TCustomForm::MouseTarget(TPoint FormPoint) const
     }
 }
 
+// Through screen pixels, as the capture control may live on another window (a pop-up's).
 void TCustomForm::SendMouseMessage(TControl& Target, uint32_t Msg, uint32_t Keys, TPoint FormPoint, uint32_t Extra)
 {
-    TPoint o = Target.GetSurfaceOrigin();
-    TPoint client = Target.GetClientRect().TopLeft();
-    TPoint local = ClampToShort({FormPoint.X - o.X - client.X, FormPoint.Y - o.Y - client.Y});
+    TPoint local = ClampToShort(Target.ScreenToClient(SurfaceToScreen(FormPoint)));
     Target.Perform(Msg, Keys | Extra, PointToLParam(local));
 }
 

@@ -42,6 +42,8 @@ public:
     // device context (and its ColorDepth the depth that GetNearestColor rounds to).
     TCanvas& GetCanvas() { return ControlCanvas(); }
 
+    // The screen pixel of a point of the surface (the window's client area).
+    TPoint SurfaceToScreen(TPoint P) const { return {GetLeft() + P.X, GetTop() + P.Y}; }
     // The pixels of the window (client size); every control of the form draws here.
     TSurface& GetSurface() { return Surface; }
     const TSurface& GetSurface() const { return Surface; }
@@ -59,7 +61,7 @@ public:
     // Forgets Control (and its children) as the focused control: it leaves the form.
     void ControlRemoved(TControl& Control);
     // Routes one input event of this form's window to its controls.
-    void HandleInput(const TInputEvent& Event);
+    virtual void HandleInput(const TInputEvent& Event);
 
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
@@ -70,13 +72,15 @@ public:
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
 protected:
+    // Makes the native window when the form is first shown: an ordinary, framed one.
+    virtual void CreateNativeWindow(TBackend& Backend);
     void SizeChanged() override;
     void CMVisibleChanged(TMessage& Message) override;
     void CMTextChanged(TMessage& Message) override;
     virtual void CMDialogKey(TMessage& Message);
 
 private:
-    void CreateNativeWindow();
+    void EnsureNativeWindow();
     void DestroyNativeWindow();
     void RouteMouse(const TInputEvent& Event);
     void RouteKey(const TInputEvent& Event);

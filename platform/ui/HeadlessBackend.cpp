@@ -1,7 +1,8 @@
 // The headless backend.
 //
-// Supports: top-level windows as surfaces in memory (create, show, hide, caption, move, resize),
-// each keeping the pixels last presented so a test can read or save what a person would see;
+// Supports: top-level windows and pop-up windows (marked as such, with their owner) as surfaces
+// in memory (create, show, hide, caption, move, resize), each keeping the pixels last presented
+// so a test can read or save what a person would see;
 // input injected as the window system's events (mouse moves, buttons, double clicks, the wheel,
 // keys with characters), queued and dispatched one per turn of the loop through the same path as
 // a real backend's; the loop's event sources, waited on while no input is queued; the pointer
@@ -22,6 +23,13 @@ void THeadlessBackend::CreateNativeWindow(HWND Window, const std::string& Captio
     w.Caption = Caption;
     w.Bounds = ScreenBounds;
     w.Shown.Resize(ScreenBounds.Width(), ScreenBounds.Height());
+}
+
+void THeadlessBackend::CreatePopupWindow(HWND Window, HWND Owner, const TRect& ScreenBounds)
+{
+    CreateNativeWindow(Window, "", ScreenBounds);
+    Windows[Window].Popup = true;
+    Windows[Window].Owner = Owner;
 }
 
 void THeadlessBackend::DestroyNativeWindow(HWND Window)

@@ -17,10 +17,13 @@ public:
         TRect Bounds; // screen pixels
         bool Visible = false;
         TSurface Shown; // the pixels last presented
+        bool Popup = false; // made by CreatePopupWindow
+        HWND Owner = 0; // a pop-up's form
     };
 
     std::string GetName() const override { return "headless"; }
     void CreateNativeWindow(HWND Window, const std::string& Caption, const TRect& ScreenBounds) override;
+    void CreatePopupWindow(HWND Window, HWND Owner, const TRect& ScreenBounds) override;
     void DestroyNativeWindow(HWND Window) override;
     void ShowNativeWindow(HWND Window, bool Visible) override;
     void SetNativeCaption(HWND Window, const std::string& Caption) override;
