@@ -147,4 +147,32 @@ private:
     int32_t LockCount = 0;
 };
 
+// Puts back the pen, brush, font and pen position a canvas had when the saver was made, when
+// the saver goes out of scope: drawing code that changes them for one step uses one.
+class TCanvasStateSaver {
+public:
+    explicit TCanvasStateSaver(TCanvas& Canvas)
+        : Canvas(Canvas), Pen(Canvas.Pen), Brush(Canvas.Brush), At(Canvas.PenPos)
+    {
+        Font.Assign(Canvas.Font);
+    }
+    ~TCanvasStateSaver()
+    {
+        Canvas.Pen = Pen;
+        Canvas.Brush = Brush;
+        Canvas.PenPos = At;
+        if (Canvas.Font.GetHandle() != Font.GetHandle() || Canvas.Font.GetColor() != Font.GetColor())
+            Canvas.Font.Assign(Font);
+    }
+    TCanvasStateSaver(const TCanvasStateSaver&) = delete;
+    TCanvasStateSaver& operator=(const TCanvasStateSaver&) = delete;
+
+private:
+    TCanvas& Canvas;
+    TPen Pen;
+    TBrush Brush;
+    TPoint At;
+    TFont Font;
+};
+
 } // namespace platform

@@ -235,6 +235,30 @@ bool DrawEdge(HDC dc, TRect& r, uint32_t edge, uint32_t flags)
     return true;
 }
 
+bool DrawFocusRect(HDC dc, const TRect& r)
+{
+    if (!dc)
+        return false;
+    auto invert = [dc, &r](int32_t x, int32_t y) {
+        if (((x - r.Left) + (y - r.Top)) % 2 != 0)
+            return;
+        const TColor c = dc->GetPixels(x, y);
+        if (c != CLR_INVALID)
+            dc->SetPixels(x, y, c ^ 0xFFFFFF);
+    };
+    for (int32_t x = r.Left; x < r.Right; ++x) {
+        invert(x, r.Top);
+        if (r.Bottom - 1 > r.Top)
+            invert(x, r.Bottom - 1);
+    }
+    for (int32_t y = r.Top + 1; y < r.Bottom - 1; ++y) {
+        invert(r.Left, y);
+        if (r.Right - 1 > r.Left)
+            invert(r.Right - 1, y);
+    }
+    return true;
+}
+
 namespace {
 
 // A downward triangle with its top row `width` pixels wide at (x, y), one pixel narrower on

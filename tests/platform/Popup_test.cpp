@@ -271,7 +271,8 @@ TEST(FloatingControl, SetParentToNoneFloatsItAndSetWindowPosShowsItAtAScreenPoin
     EXPECT_EQ(list->GetOwner(), editor);
 
     // Shown at a screen point in its own size, without moving the activation.
-    ASSERT_TRUE(SetWindowPos(list->GetHandle(), HWND_TOP, 150, 200, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW));
+    ASSERT_TRUE(
+        SetWindowPos(list->GetHandle(), HWND_TOP, 150, 200, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW));
     pt::PumpUntilIdle();
     const THeadlessBackend::TWindow* w = pt::Headless().FindWindow(host->GetHandle());
     ASSERT_NE(w, nullptr);
