@@ -1,5 +1,6 @@
 #include <platform/ui/Application.h>
 #include <platform/ui/Form.h>
+#include <platform/ui/MenuTracker.h>
 #include <platform/ui/Popup.h>
 #include <platform/ui/Screen.h>
 
@@ -56,6 +57,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner)
 TCustomForm::~TCustomForm()
 {
     Destroying();
+    SetMenu(nullptr);
     ForgetMouseControl(*this);
     // The children go first, while the form they leave is still whole.
     while (GetControlCount() > 0)
@@ -69,6 +71,47 @@ TCustomForm::~TCustomForm()
 }
 
 bool TCustomForm::GetShowing() const { return GetParent() ? TWinControl::GetShowing() : GetVisible(); }
+
+void TCustomForm::SetMenu(TMainMenu* Value)
+{
+    if (Menu == Value)
+        return;
+    CloseFormMenu(*this);
+    SetReference(Menu, Value);
+    MenuBarChanged();
+}
+
+// The client area grew or shrank by the bar.
+void TCustomForm::MenuBarChanged()
+{
+    InvalidateSurfaceRect(Surface.BoundsRect());
+    TWinControl::SizeChanged();
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation)
+{
+    if (Operation == opRemove && AComponent && AComponent == Menu) {
+        CloseFormMenu(*this);
+        Menu = nullptr;
+        MenuBarChanged();
+    }
+    TWinControl::Notification(AComponent, Operation);
+}
+
+TRect TCustomForm::GetClientRect() const
+{
+    TRect r = TWinControl::GetClientRect();
+    if (Menu)
+        r.Top = std::min(MenuBarHeight(), r.Bottom);
+    return r;
+}
+
+void TCustomForm::PaintWindow(TCanvas& Canvas)
+{
+    if (Menu)
+        PaintFormMenuBar(*this, Canvas);
+    TWinControl::PaintWindow(Canvas);
+}
 
 void TCustomForm::Close()
 {
@@ -196,6 +239,7 @@ void TCustomForm::CMVisibleChanged(TMessage& Message)
         if (OnShow)
             OnShow(this);
     } else {
+        CloseFormMenu(*this);
         ForgetMouseControl(*this);
         if (NativeCreated)
             Application->GetBackend().ShowNativeWindow(GetHandle(), false);
@@ -324,6 +368,8 @@ void TCustomForm::UpdateCursor(TControl* Control)
 
 void TCustomForm::RouteMouse(const TInputEvent& Event)
 {
+    if (Event.Kind == ikMouseDown && !GetCaptureControl() && MenuBarMouseDown(*this, Event.Pos))
+        return;
     TControl* under = MouseTarget(Event.Pos);
     SetMouseControl(under);
     uint32_t keys = ShiftStateToKeys(Event.Shift);
@@ -360,6 +406,9 @@ void TCustomForm::RouteKey(const TInputEvent& Event)
     bool alt = Event.Shift & ssAlt;
     switch (Event.Kind) {
     case ikKeyDown:
+        // A menu's shortcut goes before the control; what the control leaves may open the bar.
+        if (Menu && Menu->IsShortCut(Event.Key, Event.Shift))
+            return;
         // The control first sees the key as a notification; a key used there (for dialog
         // navigation, say) goes no further and types no character.
         if (target->Perform(alt ? CN_SYSKEYDOWN : CN_KEYDOWN, Event.Key, 1) != 0)
@@ -368,7 +417,8 @@ void TCustomForm::RouteKey(const TInputEvent& Event)
         // it back with PeekMessage.
         if (Event.Char != 0 && !alt)
             PostMessage(target->GetHandle(), WM_CHAR, Event.Char, 1);
-        target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, Event.Key, 1);
+        if (target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, Event.Key, 1) == 0)
+            MenuBarKeyDown(*this, Event.Key, Event.Shift);
         break;
     case ikKeyUp:
         if (target->Perform(alt ? CN_BASE + WM_SYSKEYUP : CN_KEYUP, Event.Key, 1) == 0)

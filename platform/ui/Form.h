@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class TMainMenu;
+
 enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
@@ -30,6 +32,13 @@ public:
 
     bool IsTopLevelWindow() const override { return GetParent() == nullptr; }
     bool GetShowing() const override;
+
+    // The menu bar drawn across the top of the form, above its client area (nullptr: none).
+    // The form is told when the menu is freed.
+    TMainMenu* GetMenu() const { return Menu; }
+    void SetMenu(TMainMenu* Value);
+    // Below the menu bar when the form has one.
+    TRect GetClientRect() const override;
 
     // The control with the keyboard focus on this form, nullptr for none.
     TWinControl* GetActiveControl() const { return ActiveControl; }
@@ -77,10 +86,13 @@ protected:
     void SizeChanged() override;
     void CMVisibleChanged(TMessage& Message) override;
     void CMTextChanged(TMessage& Message) override;
+    void PaintWindow(TCanvas& Canvas) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     virtual void CMDialogKey(TMessage& Message);
 
 private:
     void EnsureNativeWindow();
+    void MenuBarChanged();
     void DestroyNativeWindow();
     void RouteMouse(const TInputEvent& Event);
     void RouteKey(const TInputEvent& Event);
@@ -94,6 +106,7 @@ private:
     bool NeedsPresent = false;
     bool NativeCreated = false;
     TWinControl* ActiveControl = nullptr;
+    TMainMenu* Menu = nullptr;
 };
 
 class TForm : public TCustomForm {

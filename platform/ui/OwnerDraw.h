@@ -61,7 +61,6 @@ struct TWMDrawItem {
     intptr_t Result = 0;
 };
 
-using TDrawItemEvent =
-    std::function<void(TObject* Sender, int32_t Index, const TRect& Rect, TOwnerDrawState State)>;
+using TDrawItemEvent = std::function<void(TObject* Sender, int32_t Index, const TRect& Rect, TOwnerDrawState State)>;
 
 } // namespace platform

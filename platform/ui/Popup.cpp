@@ -97,16 +97,7 @@ TPopupWindow::TPopupWindow(TComponent* AOwner) : TCustomForm(AOwner) {}
 
 TPopupWindow::~TPopupWindow() { RemoveInputPreview(*this); }
 
-void TPopupWindow::SetOpener(TControl* Value)
-{
-    if (Opener == Value)
-        return;
-    if (Opener)
-        Opener->RemoveFreeNotification(*this);
-    Opener = Value;
-    if (Opener)
-        Opener->FreeNotification(*this);
-}
+void TPopupWindow::SetOpener(TControl* Value) { SetReference(Opener, Value); }
 
 void TPopupWindow::Notification(TComponent* AComponent, TOperation Operation)
 {

@@ -27,6 +27,7 @@ int32_t GetSystemMetrics(int32_t Index)
     case SM_CYBORDER: return 1;
     case SM_CXCURSOR:
     case SM_CYCURSOR: return 32;
+    case SM_CYMENU: return 19;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK: return 4;
     case SM_CXEDGE:

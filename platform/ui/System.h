@@ -19,6 +19,7 @@ constexpr int32_t SM_CYVTHUMB = 9; // height of the thumb of a vertical scroll b
 constexpr int32_t SM_CXHTHUMB = 10; // width of the thumb of a horizontal scroll bar
 constexpr int32_t SM_CXCURSOR = 13;
 constexpr int32_t SM_CYCURSOR = 14;
+constexpr int32_t SM_CYMENU = 15; // height of a form's menu bar
 constexpr int32_t SM_CYVSCROLL = 20; // height of a vertical scroll bar's arrow
 constexpr int32_t SM_CXHSCROLL = 21; // width of a horizontal scroll bar's arrow
 constexpr int32_t SM_CXDOUBLECLK = 36;

@@ -46,10 +46,7 @@ struct TComboScene {
     }
     TPopupWindow& List() { return *Combo->GetDropDownList(); }
     // The middle of entry Index in the open list's client pixels (the list scrolled to the top).
-    TPoint Entry(int32_t Index) const
-    {
-        return {10, Index * Combo->GetItemHeight() + Combo->GetItemHeight() / 2};
-    }
+    TPoint Entry(int32_t Index) const { return {10, Index * Combo->GetItemHeight() + Combo->GetItemHeight() / 2}; }
 };
 
 int32_t CountPixels(TControl& c, const TRect& r, TColor color)
@@ -228,7 +225,10 @@ TEST(ComboBox, TheKeyboardChoosesWhileClosedAndNavigatesTheOpenList)
         {"End goes to the last entry", {{VK_END, 0}}, 5, 1, false},
         {"Alt+Down opens", {{VK_DOWN, ssAlt}}, 2, 0, true},
         {"F4 opens", {{VK_F1 + 3, 0}}, 2, 0, true},
-        {"arrows in the open list then Enter choose", {{VK_F1 + 3, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_RETURN, 0}}, 4, 1,
+        {"arrows in the open list then Enter choose",
+         {{VK_F1 + 3, 0}, {VK_DOWN, 0}, {VK_DOWN, 0}, {VK_RETURN, 0}},
+         4,
+         1,
          false},
         {"Escape closes the open list unchosen", {{VK_F1 + 3, 0}, {VK_DOWN, 0}, {VK_ESCAPE, 0}}, 2, 0, false},
         {"Alt+Up closes it chosen", {{VK_DOWN, ssAlt}, {VK_UP, 0}, {VK_UP, ssAlt}}, 1, 1, false},
