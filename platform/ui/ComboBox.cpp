@@ -1,3 +1,4 @@
+#include <platform/base/ScopeExit.h>
 #include <platform/graphics/Gdi.h>
 #include <platform/ui/ComboBox.h>
 #include <platform/ui/Form.h>
@@ -14,15 +15,6 @@ namespace {
 
 constexpr int32_t EdgeWidth = 2; // the sunken frame around the field and button
 constexpr uint16_t VK_F4 = VK_F1 + 3;
-
-// Runs at the end of the scope, also when an exception passes.
-template <class F>
-struct TAtExit {
-    F Run;
-    ~TAtExit() { Run(); }
-};
-template <class F>
-TAtExit(F) -> TAtExit<F>;
 
 } // namespace
 
@@ -412,7 +404,7 @@ void TCustomComboBox::PaintEntry(TSurface* Surface, TPoint Origin, const TRect& 
                                  TOwnerDrawState State)
 {
     ++Drawing;
-    TAtExit done{[this] { --Drawing; }};
+    TScopeExit done([this] { --Drawing; });
     ItemCanvas.SetTarget(Surface, Origin, Intersect(Clip, Offset(R, Origin.X, Origin.Y)));
     if (Style != csOwnerDrawFixed) {
         DrawEntry(Index, R, State, false);
@@ -428,7 +420,7 @@ void TCustomComboBox::PaintEntry(TSurface* Surface, TPoint Origin, const TRect& 
     if (++LastDrawRequest == 0)
         ++LastDrawRequest;
     DrawRequests.push_back({LastDrawRequest, &request});
-    TAtExit forget{[this] { DrawRequests.pop_back(); }};
+    TScopeExit forget([this] { DrawRequests.pop_back(); });
     Perform(CN_DRAWITEM, 0, LastDrawRequest);
 }
 

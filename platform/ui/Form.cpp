@@ -1,3 +1,5 @@
+#include <platform/base/Exception.h>
+#include <platform/base/ScopeExit.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Form.h>
 #include <platform/ui/MenuTracker.h>
@@ -5,6 +7,7 @@
 #include <platform/ui/Screen.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
@@ -113,16 +116,26 @@ void TCustomForm::PaintWindow(TCanvas& Canvas)
     TWinControl::PaintWindow(Canvas);
 }
 
-void TCustomForm::Close()
+TCloseAction TCustomForm::AskClose()
 {
     bool canClose = true;
     if (OnCloseQuery)
         OnCloseQuery(this, canClose);
     if (!canClose)
-        return;
+        return caNone;
     TCloseAction action = caHide;
     if (OnClose)
         OnClose(this, action);
+    return action;
+}
+
+void TCustomForm::Close()
+{
+    if (Modal) {
+        ModalResult = mrCancel; // the modal loop asks OnCloseQuery and OnClose
+        return;
+    }
+    TCloseAction action = AskClose();
     if (action == caNone)
         return;
     bool mainForm = Application->GetMainForm() == this;
@@ -132,6 +145,64 @@ void TCustomForm::Close()
         Hide();
     if (mainForm)
         Application->Terminate();
+}
+
+namespace {
+
+// Disables every other shown, enabled form while a modal form runs, and enables again those
+// that still exist when it ends.
+class TDisabledForms {
+public:
+    explicit TDisabledForms(const TCustomForm& Modal)
+    {
+        for (int32_t i = 0; i < Screen->GetFormCount(); ++i)
+            if (TCustomForm* f = Screen->GetForms(i); f != &Modal && f->GetVisible() && f->GetEnabled()) {
+                f->SetEnabled(false);
+                Forms.push_back(f);
+            }
+    }
+    ~TDisabledForms()
+    {
+        for (int32_t i = 0; i < Screen->GetFormCount(); ++i)
+            if (TCustomForm* f = Screen->GetForms(i); std::find(Forms.begin(), Forms.end(), f) != Forms.end())
+                f->SetEnabled(true);
+    }
+    TDisabledForms(const TDisabledForms&) = delete;
+    TDisabledForms& operator=(const TDisabledForms&) = delete;
+
+private:
+    std::vector<TCustomForm*> Forms;
+};
+
+} // namespace
+
+TModalResult TCustomForm::ShowModal()
+{
+    if (GetVisible() || Modal || !GetEnabled() || GetParent())
+        throw EInvalidOperation("Cannot make a visible, disabled or modal window modal (" + ClassName() + " '" +
+                                GetName() + "')");
+    CancelInputPreviews();
+    ReleaseCapture();
+    TCustomForm* active = Screen->GetActiveForm();
+    ModalResult = mrNone;
+    Modal = true;
+    {
+        TDisabledForms others(*this);
+        TScopeExit end([this] {
+            Modal = false;
+            Hide();
+        });
+        Show();
+        while (ModalResult == mrNone && !Application->GetTerminated()) {
+            Application->HandleMessage();
+            if (ModalResult != mrNone && AskClose() == caNone)
+                ModalResult = mrNone;
+        }
+    }
+    for (int32_t i = 0; i < Screen->GetFormCount(); ++i)
+        if (Screen->GetForms(i) == active && active->GetVisible())
+            Screen->SetActiveForm(active);
+    return ModalResult == mrNone ? mrCancel : ModalResult;
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Control)
@@ -296,6 +367,9 @@ void TCustomForm::CMDialogKey(TMessage& Message)
 
 void TCustomForm::HandleInput(const TInputEvent& Event)
 {
+    // A disabled form (under a modal one) still paints, but the user cannot reach it.
+    if (!GetEnabled() && Event.Kind != ikResize && Event.Kind != ikExpose && Event.Kind != ikDeactivate)
+        return;
     switch (Event.Kind) {
     case ikMouseMove:
     case ikMouseDown:

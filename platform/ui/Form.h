@@ -17,6 +17,17 @@ enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
+// How a modal form ended: the button ids of message boxes (mrOk = IDOK, ...), mrNone while open.
+using TModalResult = int32_t;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+
 class TCustomForm : public TWinControl {
 public:
     // Created hidden, 320 x 240, in clBtnFace; an owner (usually Application) frees it.
@@ -27,8 +38,18 @@ public:
     void ShowForm() { SetVisible(true); }
     // Asks OnCloseQuery, then OnClose decides: caHide hides (the default), caFree frees the
     // form once the current message is done, caNone keeps it. Closing the main form ends
-    // the application.
+    // the application. A modal form ends with mrCancel instead.
     void Close();
+
+    // Shows the form and runs the message loop (paints, posted and sent messages, broadcasts go
+    // on) with every other form disabled, until ModalResult is set and OnCloseQuery and OnClose
+    // (caNone keeps it open) let it close, or the application terminates (mrCancel). Then hides
+    // the form and returns ModalResult. Raises EInvalidOperation for a shown, disabled or
+    // already modal form. Open pop-ups and menus close first.
+    virtual TModalResult ShowModal();
+    bool IsModal() const { return Modal; }
+    // While modal: setting a value other than mrNone ends ShowModal.
+    TModalResult ModalResult = mrNone;
 
     bool IsTopLevelWindow() const override { return GetParent() == nullptr; }
     bool GetShowing() const override;
@@ -93,6 +114,8 @@ protected:
 private:
     void EnsureNativeWindow();
     void MenuBarChanged();
+    // OnCloseQuery and OnClose: the action they chose, caNone when the form stays.
+    TCloseAction AskClose();
     void DestroyNativeWindow();
     void RouteMouse(const TInputEvent& Event);
     void RouteKey(const TInputEvent& Event);
@@ -107,6 +130,7 @@ private:
     bool NativeCreated = false;
     TWinControl* ActiveControl = nullptr;
     TMainMenu* Menu = nullptr;
+    bool Modal = false;
 };
 
 class TForm : public TCustomForm {

@@ -2,16 +2,19 @@
 //
 // Supports: top-level windows and pop-up windows (marked as such, with their owner) as surfaces
 // in memory (create, show, hide, caption, move, resize), each keeping the pixels last presented
-// so a test can read or save what a person would see;
-// input injected as the window system's events (mouse moves, buttons, double clicks, the wheel,
-// keys with characters), queued and dispatched one per turn of the loop through the same path as
-// a real backend's; the loop's event sources, waited on while no input is queued; the pointer
-// position that the injected events imply.
+// so a test can read or save what a person would see; input injected as the window system's
+// events (mouse moves, buttons, double clicks, the wheel, keys with characters), queued and
+// dispatched one per turn of the loop through the same path as a real backend's; the loop's
+// event sources, waited on while no input is queued; the pointer position that the injected
+// events imply; a test's hooks for a wait with no input queued (OnWait) and for answering
+// message boxes (OnMessageBox).
 //
 // Lacks: a screen of its own (nothing is shown), native cursors (the cursor is only recorded),
 // the clipboard, input methods, window decorations.
 
+#include <platform/ui/Form.h>
 #include <platform/ui/HeadlessBackend.h>
+#include <platform/ui/Screen.h>
 
 #include <algorithm>
 
@@ -78,8 +81,17 @@ void THeadlessBackend::Inject(const TInputEvent& Event) { Pending.push_back(Even
 bool THeadlessBackend::ProcessNativeEvents(int32_t TimeoutMs, TEventSources& Sources)
 {
     bool any = Sources.Wait(0);
-    if (Pending.empty() && !any && TimeoutMs != 0)
+    if (Pending.empty() && !any && TimeoutMs != 0) {
+        if (OnWait) {
+            // A copy runs: the hook may replace or clear itself.
+            std::function<void()> wait = OnWait;
+            wait();
+            return true;
+        }
+        if (Sources.Empty() && CloseActiveForm())
+            return true;
         any = Sources.Wait(TimeoutMs);
+    }
     if (!Pending.empty()) {
         TInputEvent e = Pending.front();
         Pending.pop_front();
@@ -89,6 +101,18 @@ bool THeadlessBackend::ProcessNativeEvents(int32_t TimeoutMs, TEventSources& Sou
         any = true;
     }
     return any;
+}
+
+bool THeadlessBackend::CloseActiveForm()
+{
+    TCustomForm* form = Screen->GetActiveForm();
+    if (!form || !FindWindow(form->GetHandle()))
+        return false;
+    TInputEvent close;
+    close.Kind = ikClose;
+    close.Window = form->GetHandle();
+    DispatchInput(close);
+    return true;
 }
 
 const THeadlessBackend::TWindow* THeadlessBackend::FindWindow(HWND Window) const

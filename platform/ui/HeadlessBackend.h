@@ -5,7 +5,9 @@
 #include <platform/ui/Backend.h>
 
 #include <deque>
+#include <functional>
 #include <map>
+#include <string>
 
 namespace platform {
 
@@ -43,6 +45,15 @@ public:
     void Inject(const TInputEvent& Event);
     bool HasPendingInput() const { return !Pending.empty(); }
 
+    // Runs when the loop would wait for input and none is queued (a modal form waiting for its
+    // user, say): a test plays the user here, injecting input or answering. Without it, and
+    // without event sources, nothing could ever end the wait: the active form is closed then,
+    // as if its user had closed its window.
+    std::function<void()> OnWait;
+    // Answers message boxes without showing them: receives the text, caption and flags and
+    // returns the id of the button the user pressed. Empty: message boxes are shown.
+    std::function<int32_t(const std::string& Text, const std::string& Caption, uint32_t Flags)> OnMessageBox;
+
     // The window of a handle, nullptr when it has none.
     const TWindow* FindWindow(HWND Window) const;
     HWND GetMouseCapture() const { return Capture; }
@@ -52,6 +63,9 @@ public:
     TRect ScreenRect{0, 0, 1280, 1024};
 
 private:
+    // What a wait nothing can end does: closes the active form; false when there is none.
+    bool CloseActiveForm();
+
     std::map<HWND, TWindow> Windows;
     std::deque<TInputEvent> Pending;
     HWND Capture = 0;

@@ -288,7 +288,8 @@ public:
         TMenuItem& parent = *Levels[level]->GetMenuItem();
         std::vector<int32_t> matches;
         for (int32_t i = 0; i < parent.GetCount(); ++i)
-            if (Selectable(*parent.GetItems(i)) && GetHotkey(parent.GetItems(i)->GetCaption()) == static_cast<char>(Key))
+            if (Selectable(*parent.GetItems(i)) &&
+                GetHotkey(parent.GetItems(i)->GetCaption()) == static_cast<char>(Key))
                 matches.push_back(i);
         if (matches.size() == 1) {
             Select(level, matches[0]);

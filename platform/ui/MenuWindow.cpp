@@ -78,11 +78,8 @@ bool HasVisibleItems(const TMenuItem& Item)
 
 void GetMenuFont(TFont& Font)
 {
-    NONCLIENTMETRICSA metrics;
-    metrics.cbSize = sizeof(metrics);
     TFont font;
-    if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0) && metrics.lfMenuFont.lfFaceName[0])
-        font.SetHandle(CreateFontIndirectA(metrics.lfMenuFont));
+    GetNonClientFont(ncfMenu, font);
     font.SetColor(clMenuText);
     Font.Assign(font);
 }

@@ -140,8 +140,8 @@ void TMenuItem::SetShortCut(TShortCut Value) { Update(Short, Value, false); }
 void TMenuItem::CheckIndex(int32_t Index, int32_t Limit) const
 {
     if (Index < 0 || Index > Limit)
-        throw EMenuError("Menu index out of range (" + IntToStr(Index) + " of " + IntToStr(GetCount()) +
-                         " items of '" + Caption + "')");
+        throw EMenuError("Menu index out of range (" + IntToStr(Index) + " of " + IntToStr(GetCount()) + " items of '" +
+                         Caption + "')");
 }
 
 TMenuItem* TMenuItem::GetItems(int32_t Index) const
@@ -191,8 +191,7 @@ void TMenuItem::Remove(TMenuItem* Item)
 {
     const int32_t at = IndexOf(Item);
     if (at < 0)
-        throw EMenuError("Menu item '" + (Item ? Item->Caption : std::string()) + "' is not in menu '" + Caption +
-                         "'");
+        throw EMenuError("Menu item '" + (Item ? Item->Caption : std::string()) + "' is not in menu '" + Caption + "'");
     Delete(at);
 }
 

@@ -1,3 +1,4 @@
+#include <platform/graphics/Gdi.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/System.h>
 
@@ -34,6 +35,19 @@ int32_t GetSystemMetrics(int32_t Index)
     case SM_CYEDGE: return 2;
     default: return 0;
     }
+}
+
+void GetNonClientFont(TNonClientFont Which, TFont& Font)
+{
+    NONCLIENTMETRICSA metrics;
+    metrics.cbSize = sizeof(metrics);
+    if (Which > ncfMessage || !SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        return;
+    const LOGFONTA* fonts[] = {&metrics.lfCaptionFont, &metrics.lfSmCaptionFont, &metrics.lfMenuFont,
+                               &metrics.lfStatusFont, &metrics.lfMessageFont};
+    const LOGFONTA& font = *fonts[Which];
+    if (font.lfFaceName[0])
+        Font.SetHandle(CreateFontIndirectA(font));
 }
 
 } // namespace platform

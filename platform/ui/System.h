@@ -1,6 +1,8 @@
-// System services of the host: the millisecond tick count and the system metrics (sizes of the
-// standard window parts) that controls lay themselves out with.
+// System services of the host: the millisecond tick count, the system metrics (sizes of the
+// standard window parts) that controls lay themselves out with, and the system's frame fonts.
 #pragma once
+
+#include <platform/graphics/GraphicsObjects.h>
 
 #include <cstdint>
 
@@ -30,5 +32,11 @@ constexpr int32_t SM_CYEDGE = 46;
 // The metric's value in pixels (screen size from the running display backend); 0 for an index
 // the platform does not know.
 int32_t GetSystemMetrics(int32_t Index);
+
+// The fonts of window frames that the non-client metrics name (SPI_GETNONCLIENTMETRICS).
+enum TNonClientFont : uint8_t { ncfCaption, ncfSmallCaption, ncfMenu, ncfStatus, ncfMessage };
+// Gives Font the attributes of that system font (its colour stays); the platform's default
+// face when the metrics name none.
+void GetNonClientFont(TNonClientFont Which, TFont& Font);
 
 } // namespace platform

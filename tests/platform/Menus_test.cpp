@@ -148,15 +148,10 @@ TEST(MenuItem, ImpossibleChangesRaiseAndChangeNothing)
     TMenuItem* inner = NewItem(*a, "inner");
     TMenuItem loose(nullptr);
     const std::function<void()> cases[] = {
-        [&] { root.Insert(0, nullptr); },
-        [&] { root.Insert(0, inner); }, // already in a menu
+        [&] { root.Insert(0, nullptr); }, [&] { root.Insert(0, inner); }, // already in a menu
         [&] { inner->Add(a); }, // a parent under its own child
-        [&] { a->Insert(0, a); },
-        [&] { root.Insert(3, &loose); },
-        [&] { root.Insert(-1, &loose); },
-        [&] { root.GetItems(1); },
-        [&] { root.GetItems(-1); },
-        [&] { root.Delete(1); },
+        [&] { a->Insert(0, a); },         [&] { root.Insert(3, &loose); }, [&] { root.Insert(-1, &loose); },
+        [&] { root.GetItems(1); },        [&] { root.GetItems(-1); },      [&] { root.Delete(1); },
         [&] { root.Remove(inner); }, // not a direct sub-item
         [&] { root.Remove(&loose); },
     };
@@ -526,8 +521,8 @@ TEST(Menus, ChangingOrFreeingAnOpenMenuIsSafe)
     EXPECT_EQ(s.OpenCaptions(), std::vector<std::string>{"&File:-1"});
     TCanvas measure;
     GetMenuFont(measure.Font);
-    EXPECT_EQ(s.Level(0).GetWidth(), 6 + 34 + measure.TextWidth("Open a much longer caption...") + 16 +
-                                         measure.TextWidth("Ctrl+N"));
+    EXPECT_EQ(s.Level(0).GetWidth(),
+              6 + 34 + measure.TextWidth("Open a much longer caption...") + 16 + measure.TextWidth("Ctrl+N"));
 }
 
 TEST(Menus, AnItemMayRebuildOrFreeItsMenuInsideItsOwnOnClick)
