@@ -243,7 +243,8 @@ private:
             x += ButtonWidth + ButtonGap;
         }
         const int32_t height = top + ButtonHeight + Margin;
-        TRect area = Over && Over->GetVisible() ? Over->GetBoundsRect() : Bounds(0, 0, Screen->GetWidth(), Screen->GetHeight());
+        TRect area =
+            Over && Over->GetVisible() ? Over->GetBoundsRect() : Bounds(0, 0, Screen->GetWidth(), Screen->GetHeight());
         TPoint corner{area.Left + (area.Width() - width) / 2, area.Top + (area.Height() - height) / 2};
         corner.X = std::clamp(corner.X, 0, std::max(Screen->GetWidth() - width, 0));
         corner.Y = std::clamp(corner.Y, 0, std::max(Screen->GetHeight() - height, 0));
@@ -373,7 +374,8 @@ void TMessageButton::WMCancelMode(TMessage& Message)
 
 int32_t MessageBox(HWND Owner, const std::string& Text, const std::string& Caption, uint32_t Flags)
 {
-    if (auto* headless = dynamic_cast<THeadlessBackend*>(&Application->GetBackend()); headless && headless->OnMessageBox)
+    if (auto* headless = dynamic_cast<THeadlessBackend*>(&Application->GetBackend());
+        headless && headless->OnMessageBox)
         return headless->OnMessageBox(Text, Caption, Flags);
     auto* owner = dynamic_cast<TControl*>(FindWindowTarget(Owner));
     TMessageBoxForm box(Text, Caption, Flags, owner ? owner->GetParentForm() : nullptr);

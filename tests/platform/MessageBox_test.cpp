@@ -188,39 +188,42 @@ TEST(MessageBox, LaysOutTheIconTextAndButtonsInTheClassicLook)
         TMainForm main;
         TRect expectedText;
         std::string png;
-        Answer(MB_YESNO | c.Icon, [&](TCustomForm& box) {
-            pt::TSnapshotOnFailure snapshot(box);
-            TCanvas measure;
-            GetNonClientFont(ncfMessage, measure.Font);
-            TRect r{0, 0, 400, 0};
-            DrawText(measure.GetHandle(), text, r, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT);
-            const bool icon = c.Icon != 0x50;
-            const int32_t textLeft = icon ? 12 + 32 + 12 : 12;
-            const int32_t body = std::max(r.Height(), icon ? 32 : 0);
-            EXPECT_EQ(box.GetClientWidth(), std::max(textLeft + r.Width() + 12, 2 * 75 + 6 + 24));
-            EXPECT_EQ(box.GetClientHeight(), 12 + body + 14 + 23 + 12);
-            EXPECT_EQ(Button(box, "Yes").GetTop(), 12 + body + 14);
-            EXPECT_EQ(Button(box, "No").GetLeft() - Button(box, "Yes").GetLeft(), 75 + 6);
-            EXPECT_EQ(box.GetCaption(), "Caption");
-            // Centred over the form it belongs to.
-            TRect over = main.Form->GetBoundsRect();
-            EXPECT_EQ(box.GetLeft(), over.Left + (over.Width() - box.GetWidth()) / 2);
-            // The icon, the text where it was measured, the default button framed in black.
-            if (icon)
-                EXPECT_EQ(pt::ShownPixelAt(box, 12 + c.Probe.X, 12 + c.Probe.Y), c.Colour);
-            int32_t ink = 0;
-            TRect placed = Bounds(textLeft, 12 + (body - r.Height()) / 2, r.Width(), r.Height());
-            for (int32_t y = placed.Top; y < placed.Bottom; ++y)
-                for (int32_t x = placed.Left; x < placed.Right; ++x)
-                    ink += pt::ShownPixelAt(box, x, y) == clBlack;
-            EXPECT_GT(ink, 0);
-            TControl& yes = Button(box, "Yes");
-            TControl& no = Button(box, "No");
-            EXPECT_EQ(pt::PixelAt(yes, 0, 0), ColorToRGB(clWindowFrame));
-            EXPECT_EQ(pt::PixelAt(no, 0, 0), ColorToRGB(cl3DLight)); // the raised edge
-            png = pt::SaveFormPng(box, "message-box-test");
-            pt::Key(box, VK_RETURN);
-        }, text);
+        Answer(
+            MB_YESNO | c.Icon,
+            [&](TCustomForm& box) {
+                pt::TSnapshotOnFailure snapshot(box);
+                TCanvas measure;
+                GetNonClientFont(ncfMessage, measure.Font);
+                TRect r{0, 0, 400, 0};
+                DrawText(measure.GetHandle(), text, r, DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX | DT_CALCRECT);
+                const bool icon = c.Icon != 0x50;
+                const int32_t textLeft = icon ? 12 + 32 + 12 : 12;
+                const int32_t body = std::max(r.Height(), icon ? 32 : 0);
+                EXPECT_EQ(box.GetClientWidth(), std::max(textLeft + r.Width() + 12, 2 * 75 + 6 + 24));
+                EXPECT_EQ(box.GetClientHeight(), 12 + body + 14 + 23 + 12);
+                EXPECT_EQ(Button(box, "Yes").GetTop(), 12 + body + 14);
+                EXPECT_EQ(Button(box, "No").GetLeft() - Button(box, "Yes").GetLeft(), 75 + 6);
+                EXPECT_EQ(box.GetCaption(), "Caption");
+                // Centred over the form it belongs to.
+                TRect over = main.Form->GetBoundsRect();
+                EXPECT_EQ(box.GetLeft(), over.Left + (over.Width() - box.GetWidth()) / 2);
+                // The icon, the text where it was measured, the default button framed in black.
+                if (icon)
+                    EXPECT_EQ(pt::ShownPixelAt(box, 12 + c.Probe.X, 12 + c.Probe.Y), c.Colour);
+                int32_t ink = 0;
+                TRect placed = Bounds(textLeft, 12 + (body - r.Height()) / 2, r.Width(), r.Height());
+                for (int32_t y = placed.Top; y < placed.Bottom; ++y)
+                    for (int32_t x = placed.Left; x < placed.Right; ++x)
+                        ink += pt::ShownPixelAt(box, x, y) == clBlack;
+                EXPECT_GT(ink, 0);
+                TControl& yes = Button(box, "Yes");
+                TControl& no = Button(box, "No");
+                EXPECT_EQ(pt::PixelAt(yes, 0, 0), ColorToRGB(clWindowFrame));
+                EXPECT_EQ(pt::PixelAt(no, 0, 0), ColorToRGB(cl3DLight)); // the raised edge
+                png = pt::SaveFormPng(box, "message-box-test");
+                pt::Key(box, VK_RETURN);
+            },
+            text);
         EXPECT_TRUE(std::filesystem::exists(png));
         std::filesystem::remove(png);
     }

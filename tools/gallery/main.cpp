@@ -1,5 +1,6 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
+#include "PopupExhibits.h"
 #include "TileListExhibits.h"
 #include "ViewExhibits.h"
 
@@ -92,6 +93,7 @@ int main(int argc, char** argv)
             SaveSurfaceToPng(form->GetSurface(), path);
             std::printf("%s\n", path.c_str());
         }
+        gallery::RenderPopupExhibits(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gallery: %s\n", e.what());
         return 1;
