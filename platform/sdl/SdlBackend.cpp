@@ -147,11 +147,13 @@ public:
         MakeWindow(Window, Caption, B, SDL_WINDOW_RESIZABLE);
     }
 
-    void CreatePopupWindow(HWND Window, HWND, const TRect& B) override
+    void CreatePopupWindow(HWND Window, HWND Owner, const TRect& B) override
     {
         // Kept above the owner by being above everything, as pop-ups are shown only briefly.
         MakeWindow(Window, "", B,
                    SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
+        Windows[Window].Owner = Owner;
+        Windows[Window].Popup = true;
     }
 
     void DestroyNativeWindow(HWND Window) override
@@ -166,8 +168,23 @@ public:
 
     void ShowNativeWindow(HWND Window, bool Visible) override
     {
-        if (SDL_Window* w = Find(Window))
-            Visible ? SDL_ShowWindow(w) : SDL_HideWindow(w);
+        auto it = Windows.find(Window);
+        if (it == Windows.end())
+            return;
+        SDL_Window* w = it->second.Window;
+        SDL_Window* owner = it->second.Popup ? Find(it->second.Owner) : nullptr;
+        if (!Visible) {
+            const bool focused = SDL_GetKeyboardFocus() == w;
+            SDL_HideWindow(w);
+            if (focused && owner)
+                SDL_SetWindowInputFocus(owner);
+            return;
+        }
+        SDL_ShowWindow(w);
+        // Without a window manager SDL gives every window it shows the input focus; a pop-up
+        // must leave it with its owner, whose focused control takes the keys.
+        if (owner && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN))
+            SDL_SetWindowInputFocus(owner);
     }
 
     void SetNativeCaption(HWND Window, const std::string& Caption) override
@@ -266,6 +283,8 @@ private:
         SDL_Texture* Texture;
         int32_t TextureWidth;
         int32_t TextureHeight;
+        bool Popup = false;
+        HWND Owner = 0; // a pop-up's form
     };
 
     void MakeWindow(HWND Window, const std::string& Caption, const TRect& B, uint32_t Flags)
@@ -279,7 +298,7 @@ private:
             SDL_DestroyWindow(win);
             throw EInvalidOperation(std::string("SDL cannot draw in a window: ") + SDL_GetError());
         }
-        Windows[Window] = {win, renderer, nullptr, 0, 0};
+        Windows[Window] = {win, renderer, nullptr, 0, 0, false, 0};
         ById[SDL_GetWindowID(win)] = Window;
         FindDisplayFd(win);
     }
@@ -337,6 +356,12 @@ private:
         SDL_Cursor* c = SDL_CreateColorCursor(s, Image->HotSpot.X, Image->HotSpot.Y);
         SDL_FreeSurface(s);
         return c;
+    }
+
+    bool IsPopup(SDL_Window* w) const
+    {
+        auto it = w ? Windows.find(WindowOf(SDL_GetWindowID(w))) : Windows.end();
+        return it != Windows.end() && it->second.Popup;
     }
 
     HWND WindowOf(uint32_t id) const
@@ -418,7 +443,12 @@ private:
             case SDL_WINDOWEVENT_EXPOSED: in.Kind = ikExpose; break;
             case SDL_WINDOWEVENT_CLOSE: in.Kind = ikClose; break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: in.Kind = ikActivate; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: in.Kind = ikDeactivate; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // The focus passing to a pop-up of ours (which hands it back) is no deactivation.
+                if (IsPopup(SDL_GetKeyboardFocus()))
+                    return;
+                in.Kind = ikDeactivate;
+                break;
             default: return;
             }
             break;

@@ -62,7 +62,8 @@ void SaveScreen(const std::string& Path)
     for (TCustomForm* f : shown) {
         const TSurface& s = f->GetSurface();
         for (int32_t y = 0; y < s.Height; ++y)
-            std::copy(s.Row(y), s.Row(y) + s.Width, picture.Row(f->GetTop() - area.Top + y) + (f->GetLeft() - area.Left));
+            std::copy(s.Row(y), s.Row(y) + s.Width,
+                      picture.Row(f->GetTop() - area.Top + y) + (f->GetLeft() - area.Left));
     }
     SaveSurfaceToPng(picture, Path);
     std::printf("%s\n", Path.c_str());
@@ -70,9 +71,9 @@ void SaveScreen(const std::string& Path)
 
 TComboBox* AddCombo(TForm& Form, TRect Bounds, TComboBoxStyle Style, int32_t Count, int32_t Chosen)
 {
-    static const char* const names[] = {"Pocket greys", "Game Boy greens", "Super Game Boy", "Game Boy Color",
-                                        "Filtered colour", "Red", "Lime", "Blue",
-                                        "Yellow", "Fuchsia", "Aqua", "White"};
+    static const char* const names[] = {
+        "Pocket greys", "Game Boy greens", "Super Game Boy", "Game Boy Color", "Filtered colour", "Red", "Lime", "Blue",
+        "Yellow",       "Fuchsia",         "Aqua",           "White"};
     auto* combo = new TComboBox(&Form);
     combo->SetParent(&Form);
     combo->SetStyle(Style);
@@ -86,7 +87,7 @@ TComboBox* AddCombo(TForm& Form, TRect Bounds, TComboBoxStyle Style, int32_t Cou
 // An owner-drawn entry: a framed swatch of a colour, then the entry's text.
 void DrawSwatch(TComboBox& Combo, int32_t Index, const TRect& R)
 {
-    static constexpr TColor colours[] = {clSilver, clGreen, clMaroon, clTeal, clNavy, clRed,
+    static constexpr TColor colours[] = {clSilver, clGreen, clMaroon, clTeal,    clNavy, clRed,
                                          clLime,   clBlue,  clYellow, clFuchsia, clAqua, clWhite};
     TCanvas& c = Combo.GetCanvas();
     c.FillRect(R);
@@ -162,9 +163,7 @@ const TExhibit Exhibits[] = {
      },
      SnapAsBuilt},
     {"combobox-dropped-down", 200, 60,
-     [](TForm& f) {
-         f.SetActiveControl(AddCombo(f, Bounds(10, 10, 150, 0), csDropDownList, 12, 2));
-     },
+     [](TForm& f) { f.SetActiveControl(AddCombo(f, Bounds(10, 10, 150, 0), csDropDownList, 12, 2)); },
      [](TForm& f, const std::function<void()>& Snap) {
          Press(f, VK_F1 + 3); // F4
          Press(f, VK_DOWN);
