@@ -208,8 +208,9 @@ TEST(MessageBox, LaysOutTheIconTextAndButtonsInTheClassicLook)
                 TRect over = main.Form->GetBoundsRect();
                 EXPECT_EQ(box.GetLeft(), over.Left + (over.Width() - box.GetWidth()) / 2);
                 // The icon, the text where it was measured, the default button framed in black.
-                if (icon)
+                if (icon) {
                     EXPECT_EQ(pt::ShownPixelAt(box, 12 + c.Probe.X, 12 + c.Probe.Y), c.Colour);
+                }
                 int32_t ink = 0;
                 TRect placed = Bounds(textLeft, 12 + (body - r.Height()) / 2, r.Width(), r.Height());
                 for (int32_t y = placed.Top; y < placed.Bottom; ++y)
