@@ -5,7 +5,7 @@
 // others and out of the task bar; mouse moves, buttons with the window system's double clicks,
 // the wheel, leaving the window, mouse capture; the keyboard (keys as virtual key codes,
 // modifiers, characters from text input, Latin-1 only); standard cursors and custom cursors
-// from pictures; expose, resize, close and focus changes. The loop's event
+// from pictures; expose, move, resize, close and focus changes. The loop's event
 // sources are polled together with the X11 connection when SDL runs on X11.
 //
 // Lacks: the clipboard, input-method composition, more than one display (the screen is display
@@ -439,6 +439,10 @@ private:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 in.Kind = ikResize;
                 in.Size = {e.window.data1, e.window.data2};
+                break;
+            case SDL_WINDOWEVENT_MOVED:
+                in.Kind = ikMove; // where a window manager put it, say
+                in.Pos = {e.window.data1, e.window.data2};
                 break;
             case SDL_WINDOWEVENT_EXPOSED: in.Kind = ikExpose; break;
             case SDL_WINDOWEVENT_CLOSE: in.Kind = ikClose; break;

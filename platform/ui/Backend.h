@@ -34,6 +34,7 @@ enum TInputKind : uint8_t {
     ikClose, // the user asked to close the window
     ikActivate, // the window got the keyboard focus
     ikDeactivate, // the window lost it
+    ikMove, // Pos: the window system moved the window's client area there (screen pixels)
 };
 
 // One native input event for a top-level window. Points are in the window's client pixels.

@@ -368,7 +368,8 @@ void TCustomForm::CMDialogKey(TMessage& Message)
 void TCustomForm::HandleInput(const TInputEvent& Event)
 {
     // A disabled form (under a modal one) still paints, but the user cannot reach it.
-    if (!GetEnabled() && Event.Kind != ikResize && Event.Kind != ikExpose && Event.Kind != ikDeactivate)
+    if (!GetEnabled() && Event.Kind != ikResize && Event.Kind != ikMove && Event.Kind != ikExpose &&
+        Event.Kind != ikDeactivate)
         return;
     switch (Event.Kind) {
     case ikMouseMove:
@@ -389,6 +390,7 @@ void TCustomForm::HandleInput(const TInputEvent& Event)
         RouteKey(Event);
         break;
     case ikResize: SetBounds(GetLeft(), GetTop(), Event.Size.X, Event.Size.Y); break;
+    case ikMove: SetBounds(Event.Pos.X, Event.Pos.Y, GetWidth(), GetHeight()); break;
     case ikExpose:
         NeedsPresent = true;
         PresentNow();

@@ -144,7 +144,8 @@ void TPopupWindow::HandleInput(const TInputEvent& Event)
         if (TCustomForm* owner = GetOwnerForm())
             owner->HandleInput(Event);
         break;
-    case ikActivate: break;
+    case ikActivate:
+    case ikMove: break; // only the program places a pop-up; a late echo of a move would undo one
     default: TCustomForm::HandleInput(Event); break;
     }
 }

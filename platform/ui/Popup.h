@@ -59,8 +59,8 @@ protected:
     TRect OpenerRectOn(const TCustomForm& Window) const;
 
     void CreateNativeWindow(TBackend& Backend) override;
-    // Keys typed while the pointer is over a pop-up belong to the form it floats above, and a
-    // pop-up never becomes the active form.
+    // Keys typed while the pointer is over a pop-up belong to the form it floats above, a pop-up
+    // never becomes the active form, and only the program moves it.
     void HandleInput(const TInputEvent& Event) override;
     void CMVisibleChanged(TMessage& Message) override;
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -315,3 +315,21 @@ TEST(FloatingControl, UnknownWindowsAreRefused)
     EXPECT_TRUE(SetWindowPos(form->GetHandle(), HWND_TOP, 20, 30, 0, 0, SWP_NOSIZE));
     EXPECT_EQ(form->GetBoundsRect(), Rect(20, 30, 340, 270));
 }
+
+TEST(Popup, TheWindowSystemMayMoveAFormButNotAPopup)
+{
+    TPopupScene s;
+    auto moveTo = [](TCustomForm& f, TPoint at) {
+        TInputEvent move;
+        move.Kind = ikMove;
+        move.Window = f.GetHandle();
+        move.Pos = at;
+        pt::Headless().Inject(move);
+        pt::PumpUntilIdle();
+    };
+    moveTo(*s.Form, {30, 20}); // where a window manager put it
+    EXPECT_EQ(s.Form->GetBoundsRect(), Rect(30, 20, 230, 120));
+    EXPECT_EQ(s.Opener->ClientToScreen({0, 0}), (TPoint{40, 30}));
+    moveTo(*s.Popup, {0, 0}); // a late echo of an earlier place
+    EXPECT_EQ(s.Popup->GetBoundsRect(), Rect(300, 400, 340, 430));
+}
