@@ -213,6 +213,7 @@ TCustomComboBox::TCustomComboBox(TComponent* AOwner) : TWinControl(AOwner), Item
 {
     ControlStyle = csCaptureMouse | csDoubleClicks | csFixedHeight;
     TabStop = true;
+    MeasureTextItems();
     SetBounds(0, 0, 145, GetItemHeight() + 2 * (EdgeWidth + 1));
 }
 
@@ -245,13 +246,13 @@ void TCustomComboBox::SetItemIndex(int32_t Value)
     Invalidate();
 }
 
-int32_t TCustomComboBox::GetItemHeight() const
+int32_t TCustomComboBox::GetItemHeight() const { return Style == csOwnerDrawFixed ? OwnerItemHeight : TextItemHeight; }
+
+void TCustomComboBox::MeasureTextItems()
 {
-    if (Style == csOwnerDrawFixed)
-        return OwnerItemHeight;
     TCanvas measure;
     measure.Font.Assign(GetFont());
-    return measure.TextHeight("Wg") + 2;
+    TextItemHeight = measure.TextHeight("Wg") + 2;
 }
 
 void TCustomComboBox::SetItemHeight(int32_t Value)
@@ -609,6 +610,7 @@ void TCustomComboBox::CMVisibleChanged(TMessage& Message)
 void TCustomComboBox::CMFontChanged(TMessage& Message)
 {
     TWinControl::CMFontChanged(Message);
+    MeasureTextItems();
     FitHeight();
 }
 

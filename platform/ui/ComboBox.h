@@ -74,8 +74,9 @@ protected:
     // Called through CN_COMMAND with CBN_DROPDOWN just before the list opens (it is laid out
     // from the entries afterwards); raises OnDropDown.
     virtual void DropDown();
-    // Draws entry Index in Rect of GetCanvas, whose brush and font the platform has prepared
-    // (highlight colours for a selected entry); raises OnDrawItem, else writes the entry's text.
+    // For the owner-drawn style: draws entry Index in Rect of GetCanvas, whose brush and font the
+    // platform has prepared (highlight colours for a selected entry); raises OnDrawItem, else
+    // writes the entry's text.
     virtual void DrawItem(int32_t Index, const TRect& Rect, TOwnerDrawState State);
     // The owner-draw request for one entry: prepares the canvas, calls DrawItem (or fills an
     // empty field), then draws a focus rectangle if itemState still carries ODS_FOCUS.
@@ -107,6 +108,8 @@ private:
     void Choose(int32_t Index);
     void ItemsChanged(int32_t At, int32_t Delta);
     void FitHeight();
+    // Measures the entries' height in the font once, so that laying out measures no text.
+    void MeasureTextItems();
     // Draws one entry at R (pixels of Surface from Origin, clipped to Clip in Surface pixels).
     void PaintEntry(TSurface* Surface, TPoint Origin, const TRect& Clip, int32_t Index, const TRect& R,
                     TOwnerDrawState State);
@@ -120,6 +123,7 @@ private:
     TComboBoxStyle Style = csDropDownList;
     int32_t ItemIndex = -1;
     int32_t OwnerItemHeight = 16;
+    int32_t TextItemHeight = 0;
     TCanvas ItemCanvas;
     int32_t Drawing = 0; // owner-draw requests in progress
     // Each CN_DRAWITEM carries a number that names its record here, so that a message forged

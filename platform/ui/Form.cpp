@@ -60,7 +60,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner)
 TCustomForm::~TCustomForm()
 {
     Destroying();
-    SetMenu(nullptr);
+    CloseFormMenu(*this);
     ForgetMouseControl(*this);
     // The children go first, while the form they leave is still whole.
     while (GetControlCount() > 0)

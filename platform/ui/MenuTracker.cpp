@@ -36,12 +36,6 @@ TPoint OnScreen(TPoint Want, TPoint Size, int32_t AltX, int32_t AltY)
 // The one open menu of the process, and the window that receives its posted commands.
 class TMenuTracker : public IInputPreview, public IWindowTarget {
 public:
-    ~TMenuTracker() override
-    {
-        if (Handle)
-            ReleaseWindowHandle(Handle);
-    }
-
     TMenu* Menu = nullptr;
     TCustomForm* BarForm = nullptr; // the form whose bar is open, nullptr for a pop-up menu
     TMenuItem* BarItem = nullptr; // the selected item of the bar
@@ -385,10 +379,11 @@ private:
     HWND Handle = 0;
 };
 
+// Never destroyed: menus of forms the application owns are still freed while the program ends.
 TMenuTracker& Tracker()
 {
-    static TMenuTracker tracker;
-    return tracker;
+    static auto* tracker = new TMenuTracker;
+    return *tracker;
 }
 
 } // namespace

@@ -131,12 +131,14 @@ void TMenuWindow::SetMenuItem(TMenuItem* Parent)
     Source = Parent;
     Selected = -1;
     Rects.clear();
+    if (!Source)
+        return; // a closed level: nothing to lay out (this also runs while the program ends)
     TCanvas measure;
     GetMenuFont(measure.Font);
     int32_t shortCuts = 0;
     CaptionWidth = 0;
     int32_t y = Inset;
-    const int32_t count = Source ? Source->GetCount() : 0;
+    const int32_t count = Source->GetCount();
     for (int32_t i = 0; i < count; ++i) {
         const TMenuItem& item = *Source->GetItems(i);
         if (!item.GetVisible()) {

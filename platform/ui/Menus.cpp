@@ -11,11 +11,12 @@ namespace platform {
 
 namespace {
 
-// The living items by command number, as a window's commands name its menu items.
+// The living items by command number, as a window's commands name its menu items. Never
+// destroyed: items of forms the application owns are still freed while the program ends.
 std::map<uint16_t, TMenuItem*>& Commands()
 {
-    static std::map<uint16_t, TMenuItem*> commands;
-    return commands;
+    static auto* commands = new std::map<uint16_t, TMenuItem*>;
+    return *commands;
 }
 
 uint16_t TakeCommand(TMenuItem& Item)

@@ -9,11 +9,12 @@ namespace platform {
 
 namespace {
 
-// The installed previews, latest last. Like the mouse capture, one set for the process.
+// The installed previews, latest last. Like the mouse capture, one set for the process; never
+// destroyed, as pop-ups still leave while the program's objects go at exit.
 std::vector<IInputPreview*>& Previews()
 {
-    static std::vector<IInputPreview*> previews;
-    return previews;
+    static auto* previews = new std::vector<IInputPreview*>;
+    return *previews;
 }
 
 bool Installed(IInputPreview* Preview)
