@@ -45,6 +45,7 @@ public:
     void Begin(TMenu& AMenu, TCustomForm* Form)
     {
         End();
+        CancelInputPreviews(); // an open drop-down list closes as the menu opens
         Menu = &AMenu;
         BarForm = Form;
         InstallInputPreview(*this);

@@ -47,8 +47,10 @@ public:
     // Where sub-item Index lies (client pixels); empty for a hidden or unknown one.
     TRect GetItemRect(int32_t Index) const;
 
-    // The menu loop sees the input first and takes it all while the menu is open.
+    // The menu loop sees the input first and takes it all while the menu is open, and it closes
+    // its windows itself when it is cancelled.
     bool PreviewInput(TCustomForm&, const TInputEvent&) override { return false; }
+    void CancelPreview() override {}
 
 protected:
     void Paint() override;

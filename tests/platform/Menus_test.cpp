@@ -555,3 +555,24 @@ TEST(Menus, AnItemMayRebuildOrFreeItsMenuInsideItsOwnOnClick)
     delete t.File->GetItems(1);
     EXPECT_EQ(FindMenuCommand(gone), nullptr);
 }
+
+TEST(Menus, OpeningAMenuClosesAnOpenPopupAndAModalFormClosesTheMenu)
+{
+    TMenuScene s;
+    auto* popup = new TPopupWindow(s.Form.get());
+    popup->SetBounds(0, 0, 20, 20);
+    popup->Popup({300, 300});
+    pt::Key(*s.Form, 'F', ssAlt);
+    EXPECT_FALSE(popup->GetVisible());
+    ASSERT_EQ(s.OpenCaptions(), std::vector<std::string>{"&File:0"});
+
+    TForm dialog(nullptr);
+    std::vector<std::string> during;
+    pt::WhenWaiting([&](TCustomForm& active) {
+        during = s.OpenCaptions();
+        active.ModalResult = mrOk;
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_TRUE(during.empty());
+    EXPECT_EQ(GetOpenMenu(), nullptr);
+}
