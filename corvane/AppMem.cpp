@@ -18,13 +18,16 @@ std::string TAppMem::MappingName(const std::string& Name)
 TAppMem::TAppMem(const std::string& Name, int32_t Size, bool ReadOnly, bool& Existed)
 {
     Existed = false;
-    if (Size <= 0)
+    if (Size <= 0) {
+        Failure = "refusing a shared block of " + platform::IntToStr(Size) + " bytes: " + Name;
         return;
+    }
     try {
         Block = std::make_unique<platform::TSharedMemory>(MappingName(Name), static_cast<size_t>(Size),
                                                           ReadOnly ? platform::saReadOnly : platform::saReadWrite);
-    } catch (const std::exception&) {
-        return; // the owner tests Memory
+    } catch (const std::exception& e) {
+        Failure = e.what(); // the owner tests Memory
+        return;
     }
     Memory = Block->Memory();
     Existed = Block->Existed();

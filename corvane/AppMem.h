@@ -16,9 +16,9 @@ namespace corvane {
 class TAppMem {
 public:
     // Creates or opens the block of name and maps Size bytes of it, writable or read-only.
-    // Raises nothing: on failure Memory is nullptr and Existed false. Existed tells whether
-    // the block was already there. A second creator with another size gets the existing block;
-    // a view larger than that block fails.
+    // Raises nothing: on failure Memory is nullptr, Existed false and Failure says why.
+    // Existed tells whether the block was already there. A second creator with another size
+    // gets the existing block; a view larger than that block fails.
     TAppMem(const std::string& Name, int32_t Size, bool ReadOnly, bool& Existed);
     ~TAppMem();
     TAppMem(const TAppMem&) = delete;
@@ -31,6 +31,9 @@ public:
     // This process's view of the block, valid while the object lives; nullptr when the block
     // could not be had. A read-only view faults on any write.
     void* Memory = nullptr;
+    // Why Memory is nullptr, naming the file and its fault where a file was at fault (a block or
+    // lock file that was refused, a lock held too long); empty when the block is mapped.
+    std::string Failure;
 
 private:
     std::unique_ptr<platform::TSharedMemory> Block; // holds the view; also knows its size

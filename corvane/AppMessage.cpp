@@ -57,6 +57,10 @@ void TAppMessage::WindowProcHandler(platform::TMessage& Message)
     if (MessageNumber != 0 && Message.Msg == MessageNumber && OnAppMessage) {
         auto handler = OnAppMessage;
         handler(Message);
+    } else if (MessageNumber != 0 && Message.Msg == platform::CM_MESSAGESMISSED && Message.WParam == MessageNumber &&
+               OnMessagesMissed) {
+        auto handler = OnMessagesMissed;
+        handler();
     }
     if (saved)
         saved(Message);

@@ -18,6 +18,8 @@ namespace corvane {
 
 // Receives the message record by reference; the handler may set Result.
 using TAppMessageEvent = std::function<void(platform::TMessage& Message)>;
+// Tells that broadcasts of this message from another application did not reach this one.
+using TAppMessagesMissedEvent = std::function<void()>;
 
 class TAppMessage {
 public:
@@ -39,8 +41,9 @@ public:
 
     uint32_t GetMessageNumber() const { return MessageNumber; }
 
-    // The procedure installed while active: OnAppMessage first for the registered number, then
-    // the saved WindowProc for every message, the registered one included.
+    // The procedure installed while active: OnAppMessage first for the registered number (and
+    // OnMessagesMissed for the platform's notice about it), then the saved WindowProc for every
+    // message, the registered one included.
     void WindowProcHandler(platform::TMessage& Message);
 
     // Broadcasts the message with WParam = W (zero-extended) and LParam = L to every top-level
@@ -49,6 +52,11 @@ public:
     intptr_t SendAppMessage(uint16_t W, uint32_t L);
 
     TAppMessageEvent OnAppMessage; // empty: messages only pass on to the saved WindowProc
+    // Raised while active when another application skipped broadcasts of this message to this
+    // one, because this one did not answer in time (stopped, or busy past the wait): what they
+    // announced may have changed meanwhile. Raised once this application answers again; empty:
+    // the notice is ignored.
+    TAppMessagesMissedEvent OnMessagesMissed;
 
 private:
     uint32_t MessageNumber = 0;

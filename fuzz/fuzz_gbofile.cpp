@@ -1,56 +1,64 @@
-// Arbitrary bytes as a GBO file, opened with both versions' classes: walk, locate, load, then
-// save and delete. Every call must end without a crash or a sanitizer report; the classes' own
-// exceptions are expected.
+// Arbitrary bytes as a GBO file, opened with both versions' classes: walk reading every record,
+// locate, load, then save and delete. Every call must end without a crash or a sanitizer
+// report; the classes' own exceptions are expected. Input: see FuzzInputs.h.
 #include <pixlark/ProGboFile.h>
 #include <pixlark/gbofile.h>
+#include <platform/base/LittleEndian.h>
+
+#include "FuzzInputs.h"
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
+using fuzz_inputs::GBOControlSize;
+
+// Every input is written to a file and opened there, so the file lives in memory where the
+// system offers that (about twice the speed of /tmp on a disk).
 const std::string& ScratchFile()
 {
-    static const std::string name = "/tmp/fuzz_gbofile-" + std::to_string(getpid()) + ".gbo";
+    static const std::string name = std::string(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") +
+                                    "/fuzz_gbofile-" + std::to_string(getpid()) + ".gbo";
     return name;
 }
 
-// An input with an odd first byte is the whole file, so the signature check is fuzzed too;
-// any other input is the records behind a good signature of the version being exercised.
 void WriteFile(const uint8_t* data, size_t size, char digit)
 {
-    const bool whole = size > 0 && (data[0] & 1);
     std::vector<uint8_t> bytes;
-    if (!whole)
+    if (!(data[0] & fuzz_inputs::GBOWholeFile))
         bytes = {'G', 'B', 'O', static_cast<uint8_t>(digit)};
-    bytes.insert(bytes.end(), data + (whole || size == 0 ? 0 : 1), data + size);
+    bytes.insert(bytes.end(), data + GBOControlSize, data + size);
     FILE* f = std::fopen(ScratchFile().c_str(), "wb");
     if (!f)
         return;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) // an empty file: data() may be null, which fwrite must not get
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
-}
-
-uint16_t Word(const uint8_t* data, size_t size, size_t at)
-{
-    return at + 1 < size ? static_cast<uint16_t>(data[at] | data[at + 1] << 8) : 0;
 }
 
 // The same calls for either version; the lambdas supply the version's identifiers.
 template <class File, class Locate, class LoadFrom, class SaveTo>
-void Exercise(File& f, const uint8_t* data, size_t size, Locate locate, LoadFrom loadFrom, SaveTo saveTo)
+void Exercise(File& f, const uint8_t* data, Locate locate, LoadFrom loadFrom, SaveTo saveTo)
 {
+    std::vector<uint8_t> buffer(data[7] * 16u);
     if (!f.FileIsEmpty()) {
         f.First();
-        while (!f.Eof())
+        for (;;) {
+            f.GetCurID();
+            f.GetCurObjectID();
+            f.GetCurSize();
+            f.LoadData(buffer.data(), static_cast<int32_t>(buffer.size()));
+            if (f.Eof())
+                break;
             f.Next();
-        f.GetCurID();
+        }
     }
-    std::vector<uint8_t> buffer(size > 6 ? data[6] * 16u : 64u);
-    const uint16_t id = Word(data, size, 4), objectId = Word(data, size, 6);
+    const uint16_t id = platform::GetLE16(data + 1), objectId = platform::GetLE16(data + 3);
     locate(f, id, objectId);
     loadFrom(f, id, objectId, buffer);
     buffer.resize(buffer.size() / 2 + 1);
@@ -64,11 +72,13 @@ void Exercise(File& f, const uint8_t* data, size_t size, Locate locate, LoadFrom
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size < GBOControlSize)
+        return 0;
     WriteFile(data, size, '0');
     try {
         pixlark::gbofile::TGBOFile f(ScratchFile(), false);
         Exercise(
-            f, data, size, [](auto& g, uint16_t a, uint16_t b) { return g.Locate(a, b); },
+            f, data, [](auto& g, uint16_t a, uint16_t b) { return g.Locate(a, b); },
             [](auto& g, uint16_t a, uint16_t b, std::vector<uint8_t>& buf) {
                 g.LoadFrom(a, b, static_cast<int32_t>(buf.size()), buf.data());
             },
@@ -78,11 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const platform::Exception&) {
     }
     WriteFile(data, size, '1');
-    const uint16_t third = Word(data, size, 8);
+    const uint16_t third = platform::GetLE16(data + 5);
     try {
         pixlark::ProGboFile::TProGBOFile f(ScratchFile(), false);
         Exercise(
-            f, data, size, [&](auto& g, uint16_t a, uint16_t b) { return g.Locate(a, b, third); },
+            f, data, [&](auto& g, uint16_t a, uint16_t b) { return g.Locate(a, b, third); },
             [&](auto& g, uint16_t a, uint16_t b, std::vector<uint8_t>& buf) {
                 g.LoadFrom(a, b, third, static_cast<int32_t>(buf.size()), buf.data());
             },

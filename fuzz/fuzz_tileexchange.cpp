@@ -2,13 +2,15 @@
 // the shared block, applying it must stay inside the block, keep the tile count within what
 // the block can hold, and leave a tile set the views can draw.
 //
-// Input: [0] the receiver's tile count before, [1..2] the announced code, [3..14] the block's
-// tile count, width and height, then the block's pixel area and colour-set words from offset 4.
+// Input: see FuzzInputs.h.
 #include <corvane/AppMem.h>
 #include <pixlark/ColorController.h>
 #include <pixlark/GBTileExchanger.h>
 #include <platform/base/List.h>
 
+#include "FuzzInputs.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -67,13 +69,16 @@ struct TReceiver {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static TReceiver receiver;
-    if (size < 15)
+    if (size < fuzz_inputs::ExchangeControlSize)
         return 0;
     auto* block = static_cast<uint8_t*>(receiver.Writer->Memory);
     std::memset(block, 0, TGBTileExchanger::BlockSize);
-    std::memcpy(block + TGBTileExchanger::CountOffset, data + 3, 12);
-    const size_t body = std::min<size_t>(size - 15, TGBTileExchanger::CountOffset - TGBTileExchanger::PixelsOffset);
-    std::memcpy(block + TGBTileExchanger::PixelsOffset, data + 15, body);
+    size_t at = fuzz_inputs::ExchangeControlSize;
+    for (const fuzz_inputs::TBlockPart& part : fuzz_inputs::ExchangeBlockParts) {
+        const size_t count = std::min<size_t>(size - at, static_cast<size_t>(part.Size));
+        std::memcpy(block + part.Offset, data + at, count);
+        at += count;
+    }
 
     receiver.SetTileCount(data[0]);
     const int32_t before = receiver.Tiles.GetCount();

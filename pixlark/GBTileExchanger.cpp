@@ -49,10 +49,11 @@ void TGBTileExchanger::SetActive(bool Value)
 
     auto message = std::make_unique<corvane::TAppMessage>(Control, MessagePrefix + FileName);
     message->OnAppMessage = [this](platform::TMessage& m) { MessageHandler(m); };
+    message->OnMessagesMissed = [this] { CatchUp(); };
     bool existed = false;
     auto mem = std::make_unique<corvane::TAppMem>(FileName, BlockSize, ReadOnly, existed);
     if (!mem->Memory)
-        throw EGBTileExchanger("Cannot map the exchange block \"" + FileName + "\"");
+        throw EGBTileExchanger("Cannot map the exchange block \"" + FileName + "\": " + mem->Failure);
     Message = std::move(message);
     Mem = std::move(mem);
     Message->SetActive(true);
@@ -316,6 +317,14 @@ void TGBTileExchanger::MessageHandler(platform::TMessage& Message)
     case CodeColorSets: ExchangeToColorSets(); break;
     default: break;
     }
+}
+
+// Announcements that passed this exchanger by may have changed any part of the block, and a
+// tile announcement says nothing about the tiles announced before it, so all of it is read.
+void TGBTileExchanger::CatchUp()
+{
+    if (TileData && Active)
+        ExchangeToTotal();
 }
 
 void TGBTileExchanger::Change(TGBTileExchangerChange Chg, int32_t TileNr)

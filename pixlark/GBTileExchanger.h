@@ -73,8 +73,9 @@ public:
     // Connects to (true) or disconnects from the exchange named FileName. Connecting hooks the
     // message on Control and opens the block; then a publisher pushes its whole state and a
     // receiver reads the block if it existed. An empty FileName leaves the exchanger inactive.
-    // Raises EGBTileExchanger when the block cannot be mapped (the exchanger stays inactive) and
-    // passes on what the publisher's first push raises (the exchanger stays connected).
+    // Raises EGBTileExchanger when the block cannot be mapped, naming the block and why (the
+    // exchanger stays inactive), and passes on what the publisher's first push raises (the
+    // exchanger stays connected).
     void SetActive(bool Value);
     bool GetActive() const { return Active; }
 
@@ -120,6 +121,10 @@ public:
     // Installed as the message's handler: ignores this application's own broadcasts and, while
     // TileData is unassigned, everything; otherwise applies the announced part.
     void MessageHandler(platform::TMessage& Message);
+    // Installed for the notice that announcements passed this application by (it was stopped or
+    // did not answer in time): with TileData assigned, reads the whole block as ExchangeToTotal
+    // does, raising its events, so the exchanger ends equal to the block's publisher.
+    void CatchUp();
 
     // The host's tile set (not owned): read when publishing; when receiving, its records are
     // overwritten and records are appended (new TGBTile) or freed (delete) to match the count.

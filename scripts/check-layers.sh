@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Checks that every #include of the project's own headers follows the direction of the layers
 # (docs/design.md, "Layers"): each folder below may include the folders on its line and no other
-# folder of the project. Headers of the system and of other libraries are not checked.
+# folder of the project. Headers of the system and of other libraries are not checked. The
+# programs (tools/, examples/) include their own headers by their path from the tree's root
+# (<tools/gbtool/cli.h>), never by a bare name or in quotes, so every include says where it
+# comes from.
 #   scripts/check-layers.sh [TREE]     (default: this tree)
 # Prints each offending include as FILE:LINE: and exits 1 when there is one.
 set -euo pipefail
@@ -22,6 +25,11 @@ declare -A allowed=(
   [examples]="platform/base platform/graphics platform/session platform/ui corvane pixlark examples"
 )
 project_roots=" platform corvane pixlark tools examples "
+# The names of the programs' headers, which a program may not include by their bare name.
+declare -A program_headers=()
+while IFS= read -r header; do
+  program_headers[${header##*/}]=1
+done < <(find tools examples -type f -name '*.h' 2>/dev/null)
 
 # The layer a file belongs to: its platform folder, or its top folder.
 layer_of() {
@@ -44,6 +52,12 @@ while IFS= read -r file; do
   [ -n "$ok" ] || continue
   while IFS=: read -r line text; do
     path=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1/' <<<"$text")
+    if [[ $layer == tools || $layer == examples ]] &&
+      { [[ $text == *'"'* ]] || { [[ $path != */* ]] && [ -n "${program_headers[$path]:-}" ]; }; }; then
+      echo "$file:$line: a program includes its own headers by their path from the tree's root: $text"
+      faults=$((faults + 1))
+      continue
+    fi
     [[ $path == */* ]] || continue # beside the source, or a system header
     root=${path%%/*}
     [[ $project_roots == *" $root "* ]] || continue

@@ -1,6 +1,6 @@
-#include "EditorForm.h"
+#include <examples/tile-editor/EditorForm.h>
 
-#include "PenPanel.h"
+#include <examples/tile-editor/PenPanel.h>
 
 #include <pixlark/ColorController.h>
 #include <pixlark/GBTileExchanger.h>

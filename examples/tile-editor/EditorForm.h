@@ -8,7 +8,7 @@
 //   Up/Down  previous/next tile                      PageUp/PageDown  scroll the list
 #pragma once
 
-#include "Layout.h"
+#include <examples/tile-editor/Layout.h>
 
 #include <pixlark/gbconst.h>
 #include <platform/ui/Form.h>

@@ -1,6 +1,6 @@
-#include "PenPanel.h"
+#include <examples/tile-editor/PenPanel.h>
 
-#include "Layout.h"
+#include <examples/tile-editor/Layout.h>
 
 #include <pixlark/ColorController.h>
 

@@ -1,7 +1,7 @@
-#include "Session.h"
+#include <examples/tile-editor/Session.h>
 
-#include "EditorForm.h"
-#include "PenPanel.h"
+#include <examples/tile-editor/EditorForm.h>
+#include <examples/tile-editor/PenPanel.h>
 
 #include <pixlark/gbpgrd.h>
 #include <pixlark/gbtlst.h>

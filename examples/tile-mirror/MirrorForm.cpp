@@ -1,6 +1,6 @@
-#include "MirrorForm.h"
+#include <examples/tile-mirror/MirrorForm.h>
 
-#include <Layout.h>
+#include <examples/tile-editor/Layout.h>
 
 #include <pixlark/ColorController.h>
 #include <pixlark/gbshow.h>

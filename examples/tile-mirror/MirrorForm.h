@@ -4,10 +4,9 @@
 #pragma once
 
 #include <pixlark/GBTileExchanger.h>
+#include <pixlark/GBTileSet.h>
 #include <platform/base/List.h>
 #include <platform/ui/Form.h>
-
-#include <tiles2bpp.h>
 
 #include <memory>
 #include <string>
@@ -43,7 +42,7 @@ private:
     void RepaintAll();
     void UpdateCaption();
 
-    gbtool::OwnedTileSet Owned; // the received tiles, freed with the form
+    pixlark::TGBTileSet Owned; // the received tiles, freed with the form
     platform::TList& Tiles = Owned.Tiles;
     std::string ExchangeName;
     std::unique_ptr<pixlark::TGBTileExchanger> Exchanger;

@@ -7,22 +7,25 @@
 //          values, one digit each, row by row, and the colour-set word), then "end"
 //   quit   writes the window to FILE (if asked) and exits; so does the end of the input
 // It prints "ready PID" once it follows the exchange.
-#include "MirrorForm.h"
+#include <examples/tile-mirror/MirrorForm.h>
 
-#include <Layout.h>
-#include <cli.h>
+#include <examples/tile-editor/Layout.h>
 
 #include <pixlark/ColorController.h>
 #include <pixlark/gbtlst.h>
+#include <platform/base/ProgramMain.h>
 #include <platform/graphics/Png.h>
-#include <platform/ui/Application.h>
+#include <platform/ui/FormProgram.h>
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
+
+constexpr std::string_view Usage = "tile-mirror [--exchange NAME] [--screenshot FILE]";
 
 struct TOptions {
     std::string Exchange = tile_editor::ExchangeName;
@@ -33,9 +36,9 @@ TOptions ParseOptions(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     static constexpr std::string_view valueOptions[] = {"exchange", "screenshot"};
-    const gbtool::ParsedArgs parsed = gbtool::ParseArgs(args, valueOptions);
+    const platform::TProgramArgs parsed = platform::ParseProgramArgs(args, valueOptions);
     if (!parsed.Positional.empty())
-        gbtool::UsageError("no file arguments");
+        throw platform::EProgramError(platform::ExitUsage, "no file arguments");
     TOptions options;
     if (const std::string* name = parsed.Find("exchange"))
         options.Exchange = *name;
@@ -103,27 +106,23 @@ private:
 
 int Run(const TOptions& options)
 {
-    platform::TApplication& app = *platform::Application;
-    if (!options.Screenshot.empty())
-        app.SetBackendName("headless");
-    const bool headless = app.GetBackend().GetName() == "headless";
-
-    auto* form = new tile_mirror::TMirrorForm(&app);
-    app.SetMainForm(form);
-    pixlark::TGBColorController controller(form);
+    // A screenshot is taken headless, where the commands come from standard input.
+    platform::TFormProgram program(options.Screenshot.empty() ? "" : "headless");
+    auto& form = program.CreateMainForm<tile_mirror::TMirrorForm>();
+    pixlark::TGBColorController controller(&form);
     controller.ColorMode = pixlark::gbcmGBC;
     pixlark::GBColorController = &controller;
-    form->Follow(options.Exchange);
-    form->ShowForm();
+    form.Follow(options.Exchange);
+    form.ShowForm();
 
-    TCommands commands(*form, options.Screenshot);
-    if (headless)
-        app.AddEventSource(STDIN_FILENO, [&commands] { commands.ReadAvailable(); });
+    TCommands commands(form, options.Screenshot);
+    if (program.IsHeadless())
+        platform::Application->AddEventSource(STDIN_FILENO, [&commands] { commands.ReadAvailable(); });
     std::printf("ready %d\n", static_cast<int>(getpid()));
     std::fflush(stdout);
-    app.Run();
+    program.Run();
     // The views must not outlive the controller they read.
-    delete form;
+    program.FreeMainForm();
     pixlark::GBColorController = nullptr;
     return 0;
 }
@@ -132,5 +131,6 @@ int Run(const TOptions& options)
 
 int main(int argc, char** argv)
 {
-    return gbtool::RunProgram("tile-mirror", [&] { return Run(ParseOptions(argc, argv)); });
+    return platform::RunProgram(
+        "tile-mirror", [&] { return Run(ParseOptions(argc, argv)); }, Usage);
 }

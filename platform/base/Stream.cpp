@@ -138,6 +138,15 @@ void TFileStream::SetSize(int64_t size)
         RaiseWrite("resize", error);
 }
 
+void TFileStream::Flush()
+{
+    int error = TFileFaultInjection::Check();
+    if (error == 0 && ::fsync(FHandle) != 0)
+        error = errno;
+    if (error != 0)
+        RaiseWrite("flush", error);
+}
+
 TFileFaultInjection::TFileFaultInjection(int64_t failAt, int error) : FFailAt(failAt), FError(error)
 {
     if (ActiveFaults)

@@ -60,6 +60,12 @@ public:
     int64_t GetSize() override;
     void SetSize(int64_t size) override;
 
+    // Makes every write and size change so far durable (fsync); raises EWriteError.
+    void Flush();
+
+    const std::string& GetFileName() const { return FFileName; } // as given to the constructor
+    int GetHandle() const { return FHandle; } // the open descriptor, owned by the stream
+
 private:
     [[noreturn]] void RaiseWrite(const char* what, int error) const;
 
@@ -68,9 +74,10 @@ private:
 };
 
 // Test facility for failure paths. While a TFileFaultInjection lives, every TFileStream of the
-// process counts its writes, seeks and size changes together, and the one numbered failAt
-// (1-based) fails as though the operating system had refused it with errno `error`: nothing
-// is written, moved or resized, and the usual exception is raised. Operations after it succeed
+// process counts its writes, seeks, size changes and flushes together with the writes, flushes
+// and removals of rollback journals, and the one numbered failAt (1-based) fails as though the
+// operating system had refused it with errno `error`: nothing is written, moved, resized or
+// removed, and the usual exception is raised. Operations after it succeed
 // again. Only one may live at a time (a second raises Exception). With none alive, a stream
 // pays one pointer test per call.
 class TFileFaultInjection {
@@ -84,6 +91,7 @@ public:
 
 private:
     friend class TFileStream;
+    friend class TRollbackJournal;
     // Counts one operation of a stream; returns the errno to fail it with, or 0.
     static int Check();
 

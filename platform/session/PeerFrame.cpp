@@ -63,6 +63,12 @@ std::optional<TPeerFrame> DecodePeerFrame(const void* data, size_t size)
         if (frame.Target != 0 || frame.Msg != 0 || frame.WParam != 0 || frame.LParam != 0)
             return std::nullopt;
         return frame;
+    case pfkMissed:
+        frame.Kind = pfkMissed;
+        if (frame.Id != 0 || frame.Target != 0 || frame.Msg == 0 || frame.WParam != 0 || frame.LParam != 0 ||
+            frame.Result != 0)
+            return std::nullopt;
+        return frame;
     default: return std::nullopt;
     }
 }

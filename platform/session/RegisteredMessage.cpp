@@ -80,7 +80,7 @@ uint32_t RegisterWindowMessage(const std::string& name)
         return 0;
     std::string key = UpperCase(name);
     std::string path = SessionDirectory() + "/messages";
-    UniqueFd fd = OpenPrivateFile(path, O_RDWR | O_CREAT);
+    UniqueFd fd = OpenPrivateFile(path, O_RDWR | O_CREAT, "the message table");
     TFileLock lock(fd.Get(), TFileLock::flExclusive, path);
 
     TLookup lookup = FindName(ReadAll(fd.Get(), path), key);

@@ -15,7 +15,8 @@ constexpr size_t MaxRegisteredNameLength = 4096;
 // the same name in any ASCII letter case, in every process of the session, for the session's
 // lifetime. Returns 0 for a refused name (empty, longer than MaxRegisteredNameLength, containing
 // a line break or a zero byte) and when the table is full. Raises ESessionError when the
-// session's table cannot be used (directory or table file refused, I/O failure).
+// session's table cannot be used (directory or table file refused, its lock held by another
+// process past SessionLockPatience, I/O failure).
 uint32_t RegisterWindowMessage(const std::string& name);
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include <platform/base/StrUtils.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -28,6 +30,41 @@ std::string Env(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+enum TPrivateKind : unsigned char { pkDirectory, pkFile };
+
+// Why what lstat or fstat found is no private directory (mode exactly 0700) or private regular
+// file (no group or other bits) of this user, or "".
+std::string PrivateFault(const struct stat& st, TPrivateKind kind)
+{
+    if (S_ISLNK(st.st_mode))
+        return "is a symbolic link";
+    if (kind == pkDirectory ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode))
+        return kind == pkDirectory ? "is not a directory" : "is not a regular file";
+    if (st.st_uid != geteuid())
+        return "is owned by uid " + IntToStr(st.st_uid) + ", not by uid " + IntToStr(geteuid());
+    if (kind == pkDirectory ? (st.st_mode & PermissionBits) != 0700 : (st.st_mode & 077) != 0)
+        return "has mode " + OctalMode(st.st_mode) + (kind == pkDirectory ? " instead of 0700" : " instead of 0600");
+    return "";
+}
+
+[[noreturn]] void Refuse(const std::string& what, const std::string& path, const std::string& fault)
+{
+    throw ESessionError("refusing " + what + " " + path + ": it " + fault);
+}
+
+// An open that failed because of what sits at path (a link that O_NOFOLLOW stopped at, a
+// directory) is refused for that; any other failure is the system's error.
+[[noreturn]] void ThrowOpenFailure(const std::string& path, const std::string& what)
+{
+    int error = errno;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0)
+        if (std::string fault = PrivateFault(st, pkFile); !fault.empty())
+            Refuse(what, path, fault);
+    errno = error;
+    ThrowSystemError("cannot open " + what, path);
 }
 
 std::string FallbackDirectory()
@@ -50,15 +87,7 @@ std::string PrivateDirectoryFault(const std::string& path)
     struct stat st;
     if (lstat(path.c_str(), &st) != 0)
         return std::strerror(errno);
-    if (S_ISLNK(st.st_mode))
-        return "is a symbolic link";
-    if (!S_ISDIR(st.st_mode))
-        return "is not a directory";
-    if (st.st_uid != geteuid())
-        return "is owned by uid " + IntToStr(st.st_uid) + ", not by uid " + IntToStr(geteuid());
-    if ((st.st_mode & PermissionBits) != 0700)
-        return "has mode " + OctalMode(st.st_mode) + " instead of 0700";
-    return "";
+    return PrivateFault(st, pkDirectory);
 }
 
 void EnsurePrivateDirectory(const std::string& path)
@@ -84,36 +113,54 @@ std::string SessionDirectory()
     return path;
 }
 
-void CheckPrivateFile(int fd, const std::string& path)
+void CheckPrivateFile(int fd, const std::string& path, const std::string& what)
 {
     struct stat st;
     if (fstat(fd, &st) != 0)
-        ThrowSystemError("cannot examine", path);
-    if (!S_ISREG(st.st_mode))
-        throw ESessionError("refusing " + path + ": it is not a regular file");
-    if (st.st_uid != geteuid())
-        throw ESessionError("refusing " + path + ": it is owned by uid " + IntToStr(st.st_uid) + ", not by uid " +
-                            IntToStr(geteuid()));
-    if ((st.st_mode & 077) != 0)
-        throw ESessionError("refusing " + path + ": it has mode " + OctalMode(st.st_mode) + " instead of 0600");
+        ThrowSystemError("cannot examine " + what, path);
+    if (std::string fault = PrivateFault(st, pkFile); !fault.empty())
+        Refuse(what, path, fault);
 }
 
-UniqueFd OpenPrivateFile(const std::string& path, int flags)
+UniqueFd OpenPrivateFileIfPresent(const std::string& path, int flags, const std::string& what)
 {
-    UniqueFd fd(open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!fd.Valid())
-        ThrowSystemError("cannot open", path);
-    CheckPrivateFile(fd.Get(), path);
+    UniqueFd fd(open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600));
+    if (!fd.Valid()) {
+        if (errno == ENOENT && (flags & O_CREAT) == 0)
+            return fd;
+        ThrowOpenFailure(path, what);
+    }
+    CheckPrivateFile(fd.Get(), path, what);
     return fd;
 }
 
-TFileLock::TFileLock(int fd, TMode mode, const std::string& path) : Fd(fd)
+UniqueFd OpenPrivateFile(const std::string& path, int flags, const std::string& what)
 {
-    while (flock(fd, mode == flShared ? LOCK_SH : LOCK_EX) != 0) {
-        if (errno != EINTR)
+    UniqueFd fd = OpenPrivateFileIfPresent(path, flags, what);
+    if (!fd.Valid())
+        ThrowOpenFailure(path, what);
+    return fd;
+}
+
+// flock has no timed wait, so the wait is a series of attempts with growing pauses: a lock that
+// is free is taken at once, and one held briefly costs at most a few milliseconds more.
+void LockFile(int fd, TFileLock::TMode mode, const std::string& path)
+{
+    const int operation = (mode == TFileLock::flShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+    const auto deadline = std::chrono::steady_clock::now() + SessionLockPatience;
+    for (auto pause = std::chrono::milliseconds(1);; pause = std::min(2 * pause, std::chrono::milliseconds(50))) {
+        if (flock(fd, operation) == 0)
+            return;
+        if (errno != EWOULDBLOCK && errno != EINTR)
             ThrowSystemError("cannot lock", path);
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw ESessionError("gave up waiting for the lock on " + path + ": another process has held it for " +
+                                IntToStr(SessionLockPatience.count() / 1000) + " seconds");
+        std::this_thread::sleep_for(pause);
     }
 }
+
+TFileLock::TFileLock(int fd, TMode mode, const std::string& path) : Fd(fd) { LockFile(fd, mode, path); }
 
 TFileLock::~TFileLock() { flock(Fd, LOCK_UN); }
 

@@ -6,6 +6,7 @@
 #include <platform/base/Exception.h>
 #include <platform/base/UniqueFd.h>
 
+#include <chrono>
 #include <string>
 
 namespace platform {
@@ -31,14 +32,25 @@ std::string PrivateDirectoryFault(const std::string& path);
 
 // Opens (with create, making the file 0600) a regular file inside a private directory without
 // following a link, and checks that it belongs to this user and is closed to everyone else.
-// flags are open(2) flags such as O_RDWR | O_CREAT; raises ESessionError naming the path.
-UniqueFd OpenPrivateFile(const std::string& path, int flags);
+// flags are open(2) flags such as O_RDWR | O_CREAT; the open never blocks (on a FIFO planted in
+// the file's place, say). what names the file's role ("the lock file"). A file that fails is
+// refused with an ESessionError "refusing WHAT PATH: it FAULT" (a symbolic link, not a regular
+// file, another owner, an open mode); other failures raise the system error naming the path.
+UniqueFd OpenPrivateFile(const std::string& path, int flags, const std::string& what);
 
-// Raises ESessionError unless the open file fd is a regular file of this user with no group or
-// other permission bits. path only names the file in the message.
-void CheckPrivateFile(int fd, const std::string& path);
+// As OpenPrivateFile without O_CREAT, but an invalid descriptor when nothing is at path.
+UniqueFd OpenPrivateFileIfPresent(const std::string& path, int flags, const std::string& what);
 
-// Holds flock(2) on a descriptor for its lifetime. Raises ESessionError when the lock fails.
+// Raises the ESessionError refusal above unless the open file fd is a regular file of this user
+// with no group or other permission bits. path and what only name the file in the message.
+void CheckPrivateFile(int fd, const std::string& path, const std::string& what);
+
+// How long a session lock is waited for. The session's locks are held for single file
+// operations, so a holder that keeps one longer is taken to hang (a stopped or stuck process),
+// and the caller fails with an error naming the lock rather than hang with it.
+constexpr std::chrono::milliseconds SessionLockPatience{3000};
+
+// Holds flock(2) on a descriptor for its lifetime, taken as LockFile does.
 class TFileLock {
 public:
     enum TMode : unsigned char { flShared, flExclusive };
@@ -50,6 +62,11 @@ public:
 private:
     int Fd;
 };
+
+// Takes flock(2) on fd (kept until unlocked or closed), waiting at most SessionLockPatience while
+// another holder keeps a conflicting lock. Raises ESessionError naming path when the wait runs
+// out ("gave up waiting for the lock on PATH: ...") or the lock fails.
+void LockFile(int fd, TFileLock::TMode mode, const std::string& path);
 
 // "what: path: strerror(errno)" as an ESessionError, for failed system calls.
 [[noreturn]] void ThrowSystemError(const std::string& what, const std::string& path);

@@ -22,6 +22,9 @@ namespace platform {
 
 namespace {
 
+const std::string BlockRole = "the shared block";
+const std::string LockRole = "the lock file";
+
 bool IsPlainNameByte(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
@@ -40,6 +43,17 @@ void ResizeToZeros(int fd, size_t size, const std::string& path)
 {
     if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(size)) != 0)
         ThrowSystemError("cannot size the shared block", path);
+}
+
+// For closing, which must not raise: false when the guard is held by a process that hangs.
+bool TakeGuard(int fd, const std::string& path)
+{
+    try {
+        LockFile(fd, TFileLock::flExclusive, path);
+        return true;
+    } catch (const ESessionError&) {
+        return false;
+    }
 }
 
 size_t FileSize(int fd, const std::string& path)
@@ -84,7 +98,7 @@ TSharedMemory::TSharedMemory(std::string_view name, size_t size, TSharedAccess a
     Path = dir + "/" + file;
     LockPath = dir + "/memory.lock";
 
-    UniqueFd guardFd = OpenPrivateFile(LockPath, O_RDWR | O_CREAT);
+    UniqueFd guardFd = OpenPrivateFile(LockPath, O_RDWR | O_CREAT, LockRole);
     TFileLock guard(guardFd.Get(), TFileLock::flExclusive, LockPath);
     OpenOrCreate(size);
     ViewSize = size;
@@ -93,16 +107,13 @@ TSharedMemory::TSharedMemory(std::string_view name, size_t size, TSharedAccess a
 
 void TSharedMemory::OpenOrCreate(size_t size)
 {
-    Block.Reset(open(Path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-    if (!Block.Valid() && errno == ENOENT) {
-        Block = OpenPrivateFile(Path, O_RDWR | O_CREAT | O_EXCL);
+    Block = OpenPrivateFileIfPresent(Path, O_RDWR, BlockRole);
+    if (!Block.Valid()) {
+        Block = OpenPrivateFile(Path, O_RDWR | O_CREAT | O_EXCL, BlockRole);
         if (fchmod(Block.Get(), 0600) != 0)
             ThrowSystemError("cannot set the mode of", Path);
         ResizeToZeros(Block.Get(), size, Path);
-    } else if (!Block.Valid()) {
-        ThrowSystemError("cannot open the shared block", Path);
     } else {
-        CheckPrivateFile(Block.Get(), Path);
         Found = !TryLockExclusive(Block.Get());
         if (!Found)
             ResizeToZeros(Block.Get(), size, Path); // a leftover of users that died
@@ -112,10 +123,7 @@ void TSharedMemory::OpenOrCreate(size_t size)
                                 " bytes, fewer than the " + IntToStr(static_cast<int64_t>(size)) + " asked for");
     }
     // Turns an exclusive lock taken above into the shared one every user holds.
-    while (flock(Block.Get(), LOCK_SH) != 0) {
-        if (errno != EINTR)
-            ThrowSystemError("cannot lock", Path);
-    }
+    LockFile(Block.Get(), TFileLock::flShared, Path);
 }
 
 void TSharedMemory::MapView(TSharedAccess access)
@@ -124,7 +132,7 @@ void TSharedMemory::MapView(TSharedAccess access)
     UniqueFd readOnly;
     int source = Block.Get();
     if (access == saReadOnly) {
-        readOnly = OpenPrivateFile(Path, O_RDONLY);
+        readOnly = OpenPrivateFile(Path, O_RDONLY, BlockRole);
         struct stat a, b;
         if (fstat(Block.Get(), &a) != 0 || fstat(readOnly.Get(), &b) != 0 || a.st_ino != b.st_ino ||
             a.st_dev != b.st_dev)
@@ -145,8 +153,8 @@ TSharedMemory::~TSharedMemory()
     // Removing the file is only a tidy-up: if the guard cannot be had, the file stays, nobody
     // holds its lock, and the next opener treats it as new. A failed conversion to an exclusive
     // lock drops our shared one as well, which is harmless as the descriptor closes next.
-    UniqueFd guardFd(open(LockPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC));
-    if (guardFd.Valid() && flock(guardFd.Get(), LOCK_EX) == 0 && TryLockExclusive(Block.Get()))
+    UniqueFd guardFd(open(LockPath.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (guardFd.Valid() && TakeGuard(guardFd.Get(), LockPath) && TryLockExclusive(Block.Get()))
         unlink(Path.c_str());
     Block.Reset();
 }

@@ -19,7 +19,8 @@ public:
     // bytes of it. A new block is made exactly size bytes long and zero-filled; an existing one
     // keeps its size, and asking for more than it has is refused. A read-only view is mapped
     // from a read-only descriptor, so neither a write nor mprotect can make it writable.
-    // Raises ESessionError (empty name, size 0, name too long, block file refused, I/O failure).
+    // Raises ESessionError (empty name, size 0, name too long, block or lock file refused, the lock
+    // held past SessionLockPatience, I/O failure).
     TSharedMemory(std::string_view name, size_t size, TSharedAccess access, const std::string& directory = {});
     ~TSharedMemory();
     TSharedMemory(const TSharedMemory&) = delete;

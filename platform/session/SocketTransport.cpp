@@ -25,7 +25,9 @@ namespace platform {
 //
 // A peer that misses the timeout owes an answer: until that late answer arrives it is counted
 // as hung and skipped without waiting, so a stopped tool costs its peers one timeout, not one
-// per message.
+// per message. The numbers of the messages it was skipped for are kept, and once it answers
+// again (or is next reached) it gets one notice per number, so that it can fetch again what
+// those messages would have told it.
 
 namespace {
 
@@ -100,6 +102,7 @@ TSocketTransport::TSocketTransport(TDeliverMessage deliver, const std::string& d
         ThrowSystemError("cannot create an event set", Path);
     WatchDirectory();
     Listen();
+    MeetPeers();
 }
 
 TSocketTransport::~TSocketTransport()
@@ -134,6 +137,18 @@ void TSocketTransport::Listen()
         ThrowSystemError("cannot listen on", Path);
     }
     SocketInode = InodeOf(Path);
+}
+
+// Connects to every listed peer once: the socket of a process that died (killed, crashed) goes
+// now, not at the next broadcast, and the connections to the live ones are ready for use.
+void TSocketTransport::MeetPeers()
+{
+    const std::vector<uint32_t> pids = ListPeers();
+    for (uint32_t pid : pids) {
+        TPeerStatus failure;
+        if (FindConnection(pid) == 0)
+            Connect(pid, failure);
+    }
 }
 
 // Listing the directory costs more than the rest of a broadcast to an idle peer, so the list is
@@ -248,10 +263,23 @@ bool TSocketTransport::SendFrame(uint64_t key, const TPeerFrame& frame)
 
 // Sends one request to pid. Returns the outcome when it is already known (gone, hung);
 // otherwise files the request under id and returns the outcome that the wait will complete.
-// A connection that broke since its last use is replaced once, so a peer that died is found
-// gone (and its socket removed) by the same message.
+// A message the peer is skipped for is noted for its notice; a peer found gone is forgotten.
 TPeerOutcome TSocketTransport::Ask(uint32_t pid, HWND target, uint32_t msg, uint32_t wParam, uint32_t lParam,
                                    uint32_t& id)
+{
+    TPeerOutcome outcome = Request(pid, target, msg, wParam, lParam, id);
+    if (outcome.Status == psHung && msg != 0)
+        Missed[pid].insert(msg);
+    else if (id == 0 && outcome.Status == psGone)
+        Missed.erase(pid);
+    return outcome;
+}
+
+// Ask without the bookkeeping of skipped messages. A connection that broke since its last use
+// is replaced once, so a peer that died is found gone (and its socket removed) by the same
+// message.
+TPeerOutcome TSocketTransport::Request(uint32_t pid, HWND target, uint32_t msg, uint32_t wParam, uint32_t lParam,
+                                       uint32_t& id)
 {
     TPeerOutcome outcome{pid, psGone, 0};
     id = 0;
@@ -267,6 +295,7 @@ TPeerOutcome TSocketTransport::Ask(uint32_t pid, HWND target, uint32_t msg, uint
             outcome.Status = psHung;
             return outcome;
         }
+        SendMissedNotices(key); // before the request, so the peer catches up before it serves it
         uint32_t request = NextRequest++;
         if (NextRequest == 0)
             NextRequest = 1;
@@ -284,6 +313,19 @@ TPeerOutcome TSocketTransport::Ask(uint32_t pid, HWND target, uint32_t msg, uint
         DropConnection(key);
     }
     return outcome;
+}
+
+// As many notices as the peer's socket takes now; the rest wait for the next chance.
+void TSocketTransport::SendMissedNotices(uint64_t key)
+{
+    auto missed = Missed.find(Connections[key].Pid);
+    if (missed == Missed.end())
+        return;
+    std::set<uint32_t>& numbers = missed->second;
+    while (!numbers.empty() && SendFrame(key, TPeerFrame{pfkMissed, 0, 0, *numbers.begin(), 0, 0, 0}))
+        numbers.erase(numbers.begin());
+    if (numbers.empty())
+        Missed.erase(missed);
 }
 
 std::vector<TPeerOutcome> TSocketTransport::AskAll(const std::vector<uint32_t>& pids, HWND target, uint32_t msg,
@@ -432,10 +474,14 @@ void TSocketTransport::ReadFrames(uint64_t key, size_t maxPackets)
         std::optional<TPeerFrame> frame = DecodePeerFrame(packet, std::min(static_cast<size_t>(n), sizeof packet));
         if (!frame)
             continue;
-        if (frame->Kind == pfkRequest)
-            Serve(key, *frame);
-        else
-            Complete(key, *frame);
+        switch (frame->Kind) {
+        case pfkRequest: Serve(key, *frame); break;
+        case pfkReply: Complete(key, *frame); break;
+        case pfkMissed:
+            if (OnMessagesMissed)
+                OnMessagesMissed(frame->Msg);
+            break;
+        }
     }
 }
 
@@ -462,8 +508,8 @@ void TSocketTransport::Complete(uint64_t key, const TPeerFrame& reply)
         return;
     }
     auto connection = Connections.find(key);
-    if (connection != Connections.end() && connection->second.Overdue > 0)
-        --connection->second.Overdue; // a late answer: the peer is back
+    if (connection != Connections.end() && connection->second.Overdue > 0 && --connection->second.Overdue == 0)
+        SendMissedNotices(key); // its last late answer: the peer is back
 }
 
 } // namespace platform

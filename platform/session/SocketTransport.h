@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ namespace platform {
 // Delivers one incoming message in this process: to window Target, or with HWND_BROADCAST to
 // every top-level window, and returns the window's result (a broadcast's result is dropped).
 using TDeliverMessage = std::function<intptr_t(HWND Target, uint32_t Msg, uint32_t WParam, uint32_t LParam)>;
+
+// Called in this process when another one tells that it skipped messages of number Msg to it,
+// because this process did not answer in time (it was stopped or busy): whatever those messages
+// announced may have changed meanwhile without this process hearing of it.
+using TMessagesMissed = std::function<void(uint32_t Msg)>;
 
 enum TPeerStatus : uint8_t {
     psAnswered, // handled the message; the outcome's Result is its answer
@@ -40,7 +46,8 @@ constexpr std::chrono::milliseconds DefaultPeerTimeout{5000};
 
 class TSocketTransport : public IPeerTransport {
 public:
-    // Starts listening in directory (empty: SessionDirectory()). deliver must stay callable for
+    // Starts listening in directory (empty: SessionDirectory()) and connects to the processes
+    // listening there, removing the sockets of those that died. deliver must stay callable for
     // the transport's lifetime. Raises ESessionError when the directory is refused, the socket
     // path exceeds the system's limit or the socket cannot be set up.
     explicit TSocketTransport(TDeliverMessage deliver, const std::string& directory = {});
@@ -50,7 +57,8 @@ public:
 
     // Sends the message to every other process of the directory at once, then waits for all of
     // them together, so several hung peers cost one Timeout in total. While waiting it serves
-    // what others send, so simultaneous and re-entrant broadcasts complete.
+    // what others send, so simultaneous and re-entrant broadcasts complete. A peer that is
+    // skipped as hung is sent a notice of the message number once it answers again.
     void Broadcast(uint32_t Msg, uint32_t WParam, uint32_t LParam) override;
     // As Broadcast, and tells what became of each peer.
     std::vector<TPeerOutcome> BroadcastToPeers(uint32_t Msg, uint32_t WParam, uint32_t LParam);
@@ -65,6 +73,8 @@ public:
     void Service();
 
     std::chrono::milliseconds Timeout = DefaultPeerTimeout; // the longest wait for peers' answers
+    // Raised from Service (or a wait) for each notice of skipped messages; empty: ignored.
+    TMessagesMissed OnMessagesMissed;
 
     const std::string& SocketPath() const { return Path; }
     std::string PeerSocketPath(uint32_t pid) const; // the socket process pid listens on
@@ -83,6 +93,7 @@ private:
     using TClock = std::chrono::steady_clock;
 
     void Listen();
+    void MeetPeers();
     void WatchDirectory();
     bool DirectoryChanged();
     const std::vector<uint32_t>& ListPeers();
@@ -93,6 +104,8 @@ private:
     std::vector<TPeerOutcome> AskAll(const std::vector<uint32_t>& pids, HWND target, uint32_t msg, uint32_t wParam,
                                      uint32_t lParam);
     TPeerOutcome Ask(uint32_t pid, HWND target, uint32_t msg, uint32_t wParam, uint32_t lParam, uint32_t& id);
+    TPeerOutcome Request(uint32_t pid, HWND target, uint32_t msg, uint32_t wParam, uint32_t lParam, uint32_t& id);
+    void SendMissedNotices(uint64_t key);
     void WaitFor(const std::vector<uint32_t>& ids);
     bool AllDone(const std::vector<uint32_t>& ids) const;
     void ExpireAll(const std::vector<uint32_t>& ids);
@@ -116,6 +129,7 @@ private:
     std::map<uint64_t, TConnection> Connections;
     uint64_t NextConnection = 1;
     std::map<uint32_t, TPending> Pending; // by request id, across nested waits
+    std::map<uint32_t, std::set<uint32_t>> Missed; // by pid: numbers of messages it was skipped for
     uint32_t NextRequest = 1;
 };
 

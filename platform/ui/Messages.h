@@ -112,6 +112,9 @@ constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 20;
 constexpr uint32_t CM_BUTTONPRESSED = CM_BASE + 24;
 constexpr uint32_t CM_RELEASE = CM_BASE + 33; // posted by a form that frees itself
 constexpr uint32_t CM_CHANGED = CM_BASE + 37; // a control's Changed: something about it changed
+// Sent to every top-level window when another process of the session skipped messages of number
+// WParam to this one (it did not answer in time): what they announced may have passed it by.
+constexpr uint32_t CM_MESSAGESMISSED = CM_BASE + 64;
 
 // Control notifications: a window message reflected back to the control it concerns.
 constexpr uint32_t CN_BASE = 0xBC00;

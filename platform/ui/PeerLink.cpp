@@ -20,6 +20,9 @@ public:
               [](HWND target, uint32_t msg, uint32_t w, uint32_t l) { return DeliverPeerMessage(target, msg, w, l); })),
           Descriptor(Transport->EventDescriptor())
     {
+        Transport->OnMessagesMissed = [](uint32_t msg) {
+            DeliverPeerMessage(HWND_BROADCAST, CM_MESSAGESMISSED, msg, 0);
+        };
         application.AddEventSource(Descriptor, [transport = Transport.get()] { transport->Service(); });
         InstallPeerTransport(Transport.get());
     }

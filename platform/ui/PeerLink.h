@@ -8,7 +8,8 @@ namespace platform {
 class TSocketTransport;
 
 // Joins the session once per application, on first call: creates the transport, has the
-// application loop serve it and installs it. Later calls do nothing. Programs that never
+// application loop serve it and installs it. A notice that other processes skipped messages to
+// this one reaches every top-level window as CM_MESSAGESMISSED. Later calls do nothing. Programs that never
 // signal other programs (command-line tools, most tests) never call it and open no socket;
 // the application messages of Corvane join when the first of them activates or broadcasts.
 // Raises ESessionError when the session directory is refused or the socket cannot be set up;

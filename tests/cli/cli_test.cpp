@@ -2,7 +2,8 @@
 //   args             one argument per line; {input} is the input, {output} a fresh output path
 //   input            optional; with it the case runs twice, once as the file "input" and once
 //                    as "-" with the file on standard input
-//   expected-stdout  optional (default: empty); {name} is "input" or "<stdin>"
+//   expected-stdout  optional (default: empty); {name} is "input" or "<stdin>", {version} the
+//                    project's version
 //   expected-stderr  optional (default: empty); {name} as above
 //   expected-status  optional (default: 0)
 //   expected-output  optional: the bytes {output} must hold; on a non-zero status the output
@@ -107,7 +108,9 @@ void RunCase(const fs::path& dir, bool fromStdin)
     RunResult r = RunTool(dir, args, fromStdin && hasInput ? dir / "input" : fs::path(), scratch);
 
     auto expected = [&](const char* file, const std::string& fallback) {
-        return fs::exists(dir / file) ? Replace(ReadFile(dir / file), "{name}", name) : fallback;
+        return fs::exists(dir / file)
+                   ? Replace(Replace(ReadFile(dir / file), "{name}", name), "{version}", PIXLARK_VERSION)
+                   : fallback;
     };
     const std::string how = fromStdin ? " (input on stdin)" : " (input as a file)";
     EXPECT_EQ(r.status, std::stoi(expected("expected-status", "0"))) << how << "\nstderr: " << r.err;

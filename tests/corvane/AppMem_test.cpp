@@ -82,5 +82,6 @@ TEST(TAppMem, FailureLeavesMemoryNilAndExistedFalse)
         TAppMem failed(c.Name, c.Size, false, existed);
         EXPECT_EQ(failed.Memory, nullptr) << c.Name;
         EXPECT_FALSE(existed) << c.Name;
+        EXPECT_FALSE(failed.Failure.empty()) << c.Name;
     }
 }

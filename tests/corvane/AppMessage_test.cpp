@@ -90,6 +90,28 @@ TEST(TAppMessage, ObjectsOnOneControlChainAndUnhookInReverseOrder)
     EXPECT_EQ(window.Log, (std::vector<std::string>{"second", "first", "form 1", "first", "form 2", "form 3"}));
 }
 
+// The platform's notice that broadcasts passed this application by names their number: only
+// the active object of that number hears of it, and the form still gets the notice.
+TEST(TAppMessage, ANoticeOfMissedBroadcastsReachesTheObjectOfItsNumber)
+{
+    TJoinedSession joined;
+    TRecordingForm window;
+    TAppMessage tiles(window.Form.get(), "Tiles"), maps(window.Form.get(), "Maps");
+    tiles.OnAppMessage = [&](TMessage&) { window.Log.push_back("tiles message"); };
+    tiles.OnMessagesMissed = [&] { window.Log.push_back("tiles missed"); };
+    maps.OnMessagesMissed = [&] { window.Log.push_back("maps missed"); };
+    tiles.SetActive(true);
+    maps.SetActive(true);
+    const uint32_t number = tiles.GetMessageNumber();
+    window.Form->Perform(platform::CM_MESSAGESMISSED, number, 0);
+    window.Form->Perform(platform::CM_MESSAGESMISSED, 0, 0);
+    maps.SetActive(false);
+    tiles.SetActive(false);
+    window.Form->Perform(platform::CM_MESSAGESMISSED, number, 0); // inactive: only the form
+    const std::string form = "form " + std::to_string(number);
+    EXPECT_EQ(window.Log, (std::vector<std::string>{"tiles missed", form, "form 0", form}));
+}
+
 TEST(TAppMessage, WithoutAControlActivationDoesNothing)
 {
     TJoinedSession joined;

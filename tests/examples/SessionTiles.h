@@ -2,19 +2,18 @@
 // the editor shows and what it publishes.
 #pragma once
 
-#include <cli.h>
-#include <tiles2bpp.h>
-
+#include <pixlark/GBTileSet.h>
+#include <pixlark/GBTiles2bpp.h>
 #include <pixlark/gbconst.h>
 
 namespace tile_editor_test {
 
-// The shipped 8 x 8 tiles re-cut to 16 x 16, with the edits the scripted session makes.
+// The sample 8 x 8 tiles re-cut to 16 x 16, with the edits the scripted session makes.
 class ExpectedTiles {
 public:
     ExpectedTiles()
     {
-        gbtool::Decode2bpp(gbtool::ReadInput(TILE_EDITOR_SAMPLE), "sample", Set);
+        pixlark::Load2bppTiles(TILE_EDITOR_SAMPLE, Set.Tiles);
         pixlark::ConvertTileSize(pixlark::gbts8x8, pixlark::gbts16x16, Set.Tiles);
         pixlark::TGBTile& edited = Tile(1);
         edited.ColorSet[0] = 1;
@@ -27,7 +26,7 @@ public:
     int32_t Count() const { return Set.Tiles.GetCount(); }
 
 private:
-    gbtool::OwnedTileSet Set;
+    pixlark::TGBTileSet Set;
 };
 
 } // namespace tile_editor_test

@@ -1,11 +1,8 @@
-// Checks the screenshot of the tile editor's scripted session against what the shipped tile set,
+// Checks the screenshot of the tile editor's scripted session against what the sample tile set,
 // the session's edits and the colour tables say each view must show.
 #include "SessionTiles.h"
 
-#include <Layout.h>
-#include <cli.h>
-#include <tiles2bpp.h>
-
+#include <examples/tile-editor/Layout.h>
 #include <pixlark/ColorController.h>
 #include <platform/graphics/Bitmap.h>
 #include <platform/graphics/Png.h>

@@ -20,6 +20,7 @@
 //   listen NAME                    an application message NAME on the form -> ok; each arrival
 //                                  prints: appmsg W L
 //   send W L                       broadcast through it                     -> ok
+//   timeout MS                     wait at most MS for other tools' answers -> ok
 //   quiet                          print no more events (for long runs)      -> ok
 //   quit                           -> bye, then exits
 // Events: event CHANGE TILENR. Failures: error MESSAGE.
@@ -28,6 +29,7 @@
 #include <pixlark/ColorController.h>
 #include <pixlark/GBTileExchanger.h>
 #include <platform/base/List.h>
+#include <platform/session/SocketTransport.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Form.h>
 #include <platform/ui/PeerLink.h>
@@ -162,6 +164,10 @@ public:
             uint32_t w = 0, l = 0;
             in >> w >> l;
             Listener->SendAppMessage(static_cast<uint16_t>(w), l);
+        } else if (command == "timeout") {
+            long ms = 0;
+            in >> ms;
+            platform::GetSessionTransport()->Timeout = std::chrono::milliseconds(ms);
         } else if (command == "quiet") {
             Quiet = true;
         } else if (command == "quit") {

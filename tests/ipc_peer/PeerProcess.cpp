@@ -20,11 +20,11 @@ constexpr int PatienceMs = 30000; // a safety net against a hung test, not a mea
 
 TTestSession::TTestSession()
 {
-    char pattern[] = "/tmp/ipc-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made)
-        throw std::runtime_error("mkdtemp failed");
-    Root = made;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ipc-test-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("mkdtemp failed in " + pattern);
+    Root = pattern;
     Directory = Root + "/pixlark";
     setenv("XDG_RUNTIME_DIR", Root.c_str(), 1);
 }

@@ -12,8 +12,9 @@
 
 namespace ipctest {
 
-// A fresh session for one test: a private directory set as XDG_RUNTIME_DIR (inherited by the
-// processes the test starts), removed with everything in it at the end.
+// A fresh session for one test: a private directory under ${TMPDIR:-/tmp} set as
+// XDG_RUNTIME_DIR (inherited by the processes the test starts), removed with everything in it
+// at the end.
 class TTestSession {
 public:
     TTestSession();

@@ -3,6 +3,7 @@
 // output, one line per event:
 //   ready PID                 once listening
 //   got MSG WPARAM LPARAM     for every message delivered to it (answered with the set reply)
+//   missed MSG                for every notice that a peer skipped messages MSG to it
 //   reply N                   answer N from now on                          -> ok
 //   relay MSG                 on any other message, broadcast MSG (WParam = the message
 //                             received, LParam = own pid) before answering -> ok
@@ -15,6 +16,8 @@
 //   appmem NAME SIZE rw|ro    Corvane's block      -> block existed=0|1 null=0|1
 //   write OFFSET TEXT         -> ok              read OFFSET COUNT -> data HEX
 //   close                     lets go of the block -> ok
+//   lock PATH                 holds an exclusive flock on PATH (made 0600 if missing) -> ok
+//   unlock                    lets go of it -> ok
 //   quit                      exits
 #include <corvane/AppMem.h>
 #include <platform/base/Exception.h>
@@ -22,7 +25,9 @@
 #include <platform/session/SharedMemory.h>
 #include <platform/session/SocketTransport.h>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +47,7 @@ struct TPeer {
     std::unique_ptr<TSocketTransport> Transport;
     std::unique_ptr<TSharedMemory> Shm;
     std::unique_ptr<corvane::TAppMem> AppMem;
+    UniqueFd Held;
     bool Quit = false;
 
     uint8_t* Block() const { return static_cast<uint8_t*>(Shm ? Shm->Memory() : AppMem ? AppMem->Memory : nullptr); }
@@ -134,6 +140,14 @@ struct TPeer {
                 hex += digits;
             }
             return "data " + hex;
+        } else if (command == "lock") {
+            std::string path;
+            in >> path;
+            Held.Reset(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+            if (!Held.Valid() || flock(Held.Get(), LOCK_EX) != 0)
+                return "error cannot lock " + path;
+        } else if (command == "unlock") {
+            Held.Reset();
         } else if (command == "close") {
             Shm.reset();
             AppMem.reset();
@@ -154,6 +168,10 @@ int main()
     TPeer peer;
     peer.Transport = std::make_unique<TSocketTransport>(
         [&peer](HWND, uint32_t msg, uint32_t w, uint32_t l) { return peer.Receive(msg, w, l); });
+    peer.Transport->OnMessagesMissed = [](uint32_t msg) {
+        std::printf("missed %u\n", msg);
+        std::fflush(stdout);
+    };
     std::printf("ready %d\n", getpid());
     std::fflush(stdout);
 

@@ -12,6 +12,8 @@
 
 #include <csignal>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using pixlark::TGBTileExchanger;
@@ -200,6 +202,28 @@ TEST_F(TileExchange, ALaterPublisherWinsAndTheFirstAdoptsItsState)
     EXPECT_EQ(receiver.State(), second.State());
 }
 
+// A receiver that was stopped while the publisher edited missed those announcements; once it
+// runs again it hears of that and reads the whole block, ending equal to the publisher.
+TEST_F(TileExchange, AReceiverStoppedWhileThePublisherEditsCatchesUpWhenResumed)
+{
+    TTool publisher("open Resume rw;tiles 10 0 21;active 1;timeout 300");
+    TTool receiver("open Resume ro;active 1");
+    receiver.Signal(SIGSTOP);
+    for (const char* edit :
+         {"pixel 2 1 1 3", "publish tile 2", // waits out the timeout
+          "pixel 7 0 0 1", "colorset 7 1538", "publish tile 7", // skipped from here on
+          "tiles 14 1 22", "publish dim", "palette 3 2 1 0", "publish pal", "cgb 9 65535", "publish sets"})
+        EXPECT_EQ(publisher.Answer(edit), "ok") << edit;
+
+    receiver.Signal(SIGCONT);
+    TLines caughtUp;
+    for (size_t n = 0; n < 4; ++n)
+        caughtUp.push_back(receiver.Expect("event"));
+    EXPECT_EQ(caughtUp, (TLines{"event GBTETile 2", FullUpdate[0], FullUpdate[1], FullUpdate[2]}));
+    EXPECT_EQ(receiver.State(), publisher.State());
+    EXPECT_EQ(receiver.Answer("tile 7"), publisher.Answer("tile 7"));
+}
+
 TEST_F(TileExchange, AReceiverTakesTheBlockAsOutsideInput)
 {
     TTool receiver("open Hostile ro;tiles 4 0 17;active 1");
@@ -310,6 +334,24 @@ TEST_F(TileExchangeInProcess, ActivationNeedsANameAndAMappableBlock)
     TGBTileExchanger exchanger(Form.get(), true);
     exchanger.SetFileName("small");
     EXPECT_THROW(exchanger.SetActive(true), pixlark::EGBTileExchanger);
+    EXPECT_FALSE(exchanger.GetActive());
+}
+
+// Why the block cannot be had reaches the host: the file and what is wrong with it.
+TEST_F(TileExchangeInProcess, ARefusedBlockFileIsNamedWithItsFault)
+{
+    const std::string block = Session.Directory + "/mem-PLANTED";
+    ASSERT_EQ(mkdir(Session.Directory.c_str(), 0700), 0);
+    ASSERT_EQ(symlink("/nonexistent", block.c_str()), 0);
+    TGBTileExchanger exchanger(Form.get(), false);
+    exchanger.SetFileName("planted");
+    try {
+        exchanger.SetActive(true);
+        ADD_FAILURE() << "a planted link was taken for the block";
+    } catch (const pixlark::EGBTileExchanger& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot map the exchange block \"planted\": refusing the shared block " +
+                                             block + ": it is a symbolic link");
+    }
     EXPECT_FALSE(exchanger.GetActive());
 }
 

@@ -16,6 +16,8 @@ TEST(PeerFrame, FramesSurviveTheRoundTrip)
          0},
         {platform::pfkReply, 7, 0, 0, 0, 0, -1},
         {platform::pfkReply, 8, 0, 0, 0, 0, INT64_MIN},
+        {platform::pfkMissed, 0, 0, 0xC000, 0, 0, 0},
+        {platform::pfkMissed, 0, 0, 0xFFFFFFFF, 0, 0, 0},
     };
     for (const TPeerFrame& frame : frames) {
         platform::TPeerFrameBytes bytes = EncodePeerFrame(frame);
@@ -31,6 +33,7 @@ TEST(PeerFrame, MalformedFramesAreRejected)
 {
     const TPeerFrame request{platform::pfkRequest, 3, platform::HWND_BROADCAST, 0xC000, 1, 2, 0};
     const TPeerFrame reply{platform::pfkReply, 3, 0, 0, 0, 0, 42};
+    const TPeerFrame notice{platform::pfkMissed, 0, 0, 0xC000, 0, 0, 0};
     struct Case {
         const char* What;
         TPeerFrame Frame;
@@ -41,13 +44,20 @@ TEST(PeerFrame, MalformedFramesAreRejected)
         {"second signature byte", request, 1, 0},
         {"version", request, 2, 2},
         {"kind 0", request, 3, 0},
-        {"kind 3", request, 3, 3},
+        {"kind 4", request, 3, 4},
         {"request without a target", {platform::pfkRequest, 3, 0, 0xC000, 1, 2, 0}, 3, platform::pfkRequest},
         {"request with a result", request, 24, 1},
         {"reply with a target", reply, 8, 1},
         {"reply with a message", reply, 12, 1},
         {"reply with a WParam", reply, 16, 1},
         {"reply with an LParam", reply, 23, 1},
+        {"notice with an id", notice, 4, 1},
+        {"notice with a target", notice, 11, 1},
+        {"notice without a message", {platform::pfkMissed, 0, 0, 1, 0, 0, 0}, 12, 0},
+        {"notice with a WParam", notice, 16, 1},
+        {"notice with an LParam", notice, 20, 1},
+        {"notice with a result", notice, 31, 1},
+        {"request read as a notice", request, 3, platform::pfkMissed},
     };
     for (const Case& c : cases) {
         platform::TPeerFrameBytes bytes = EncodePeerFrame(c.Frame);

@@ -1,10 +1,13 @@
 #include <platform/base/StrUtils.h>
+#include <platform/session/RegisteredMessage.h>
 #include <platform/session/Session.h>
+#include <platform/session/SharedMemory.h>
 
 #include "PeerProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -25,6 +28,24 @@ void MakeDirectory(const std::string& path, mode_t mode)
     ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path;
     ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
 }
+
+// Points TMPDIR somewhere else for one test and puts the old value back, so that the tests run
+// after it in this process keep their temporary folder.
+class TTmpdirOverride {
+public:
+    explicit TTmpdirOverride(const std::string& value)
+    {
+        const char* old = std::getenv("TMPDIR");
+        Had = old != nullptr;
+        Saved = old ? old : "";
+        setenv("TMPDIR", value.c_str(), 1);
+    }
+    ~TTmpdirOverride() { Had ? setenv("TMPDIR", Saved.c_str(), 1) : unsetenv("TMPDIR"); }
+
+private:
+    bool Had;
+    std::string Saved;
+};
 
 struct TCraftCase {
     const char* What;
@@ -88,7 +109,7 @@ TEST(Session, UsesTheRuntimeDirectoryOnlyWhenItIsPrivate)
     // An open runtime directory is passed over for a private one under TMPDIR.
     std::string tmp = session.Root + "/tmp";
     mkdir(tmp.c_str(), 0755);
-    setenv("TMPDIR", tmp.c_str(), 1);
+    TTmpdirOverride tmpdir(tmp);
     std::string open = session.Root + "/open";
     mkdir(open.c_str(), 0700);
     chmod(open.c_str(), 0755);
@@ -99,7 +120,6 @@ TEST(Session, UsesTheRuntimeDirectoryOnlyWhenItIsPrivate)
 
     unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(platform::SessionDirectory(), fallback);
-    unsetenv("TMPDIR");
 }
 
 TEST(Session, RefusesACraftedSessionDirectory)
@@ -116,12 +136,11 @@ TEST(Session, RefusesACraftedSessionDirectory)
     unsetenv("XDG_RUNTIME_DIR");
     std::string tmp = session.Root + "/tmp";
     mkdir(tmp.c_str(), 0777);
-    setenv("TMPDIR", tmp.c_str(), 1);
+    TTmpdirOverride tmpdir(tmp);
     std::string fallback = tmp + "/pixlark-" + platform::IntToStr(geteuid());
     mkdir(fallback.c_str(), 0700);
     chmod(fallback.c_str(), 0770);
     EXPECT_THROW(platform::SessionDirectory(), ESessionError);
-    unsetenv("TMPDIR");
 }
 
 TEST(Session, PrivateFilesAreCheckedBeforeUse)
@@ -129,16 +148,48 @@ TEST(Session, PrivateFilesAreCheckedBeforeUse)
     ipctest::TTestSession session;
     std::string dir = platform::SessionDirectory();
     std::string file = dir + "/file";
-    platform::UniqueFd made = platform::OpenPrivateFile(file, O_RDWR | O_CREAT);
+    platform::UniqueFd made = platform::OpenPrivateFile(file, O_RDWR | O_CREAT, "the file");
     EXPECT_EQ(ModeOf(file), 0600u);
 
     chmod(file.c_str(), 0644);
-    EXPECT_THROW(platform::OpenPrivateFile(file, O_RDWR), ESessionError);
+    EXPECT_THROW(platform::OpenPrivateFile(file, O_RDWR, "the file"), ESessionError);
     chmod(file.c_str(), 0600);
     symlink(file.c_str(), (dir + "/link").c_str());
-    EXPECT_THROW(platform::OpenPrivateFile(dir + "/link", O_RDWR), ESessionError);
+    EXPECT_THROW(platform::OpenPrivateFile(dir + "/link", O_RDWR, "the file"), ESessionError);
     if (geteuid() == 0) {
         chown(file.c_str(), 65534, 65534);
-        EXPECT_THROW(platform::OpenPrivateFile(file, O_RDWR), ESessionError);
+        EXPECT_THROW(platform::OpenPrivateFile(file, O_RDWR, "the file"), ESessionError);
+    }
+}
+
+// A process of the same user that keeps a session lock (stopped, stuck, or hostile) makes the
+// waiter fail with the lock's name; once it lets go, the lock is had again.
+TEST(Session, ALockHeldByAnotherProcessFailsTheWaiterNamingTheLock)
+{
+    ipctest::TTestSession session;
+    ipctest::TPeerProcess holder;
+    struct Case {
+        const char* File;
+        off_t Size; // as it must be for the user to get as far as the lock
+        std::function<void()> Use;
+    } const cases[] = {
+        {"memory.lock", 0, [] { platform::TSharedMemory("HELD", 64, platform::saReadWrite); }},
+        {"messages", 0, [] { platform::RegisterWindowMessage("HELD"); }},
+        {"mem-BUSY", 64, [] { platform::TSharedMemory("BUSY", 64, platform::saReadOnly); }}, // the block's own
+    };
+    for (const Case& c : cases) {
+        std::string path = session.Directory + "/" + c.File;
+        platform::UniqueFd made(open(path.c_str(), O_RDWR | O_CREAT, 0600));
+        ASSERT_EQ(ftruncate(made.Get(), c.Size), 0) << path;
+        ASSERT_EQ(holder.Ask("lock " + path, "ok"), "ok");
+        try {
+            c.Use();
+            ADD_FAILURE() << c.File << " was used while another process held its lock";
+        } catch (const ESessionError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "gave up waiting for the lock on " + path + ": another process has held it for 3 seconds");
+        }
+        holder.Ask("unlock", "ok");
+        EXPECT_NO_THROW(c.Use()) << c.File;
     }
 }

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -172,5 +174,66 @@ TEST(SharedMemory, RefusesBadRequestsAndForeignFiles)
         close(::open(foreign.c_str(), O_CREAT | O_RDWR, 0600));
         ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
         EXPECT_THROW(TSharedMemory("FOREIGN", 16, platform::saReadWrite), ESessionError);
+    }
+}
+
+// Whatever is found in place of a block file or the lock file is refused with its path and
+// what is wrong with it, before anything is read from it or written to it.
+TEST(SharedMemory, AFileInTheWayIsRefusedWithItsPathAndFault)
+{
+    ipctest::TTestSession session;
+    const std::string dir = platform::SessionDirectory();
+    auto plainFile = [](mode_t mode) {
+        return [mode](const std::string& p) {
+            close(::open(p.c_str(), O_CREAT | O_RDWR, 0600));
+            chmod(p.c_str(), mode);
+        };
+    };
+    struct Plant {
+        const char* What;
+        std::function<void(const std::string& path)> Make;
+        const char* Fault;
+        bool NeedsRoot = false;
+    } const plants[] = {
+        {"link to a private file",
+         [&](const std::string& p) {
+             plainFile(0600)(p + ".target");
+             symlink((p + ".target").c_str(), p.c_str());
+         },
+         "is a symbolic link"},
+        {"dangling link", [](const std::string& p) { symlink("/nonexistent", p.c_str()); }, "is a symbolic link"},
+        {"group may read", plainFile(0640), "has mode 0640 instead of 0600"},
+        {"open to all", plainFile(0666), "has mode 0666 instead of 0600"},
+        {"directory", [](const std::string& p) { mkdir(p.c_str(), 0700); }, "is not a regular file"},
+        {"FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0600); }, "is not a regular file"},
+        {"another owner",
+         [&](const std::string& p) {
+             plainFile(0600)(p);
+             chown(p.c_str(), 65534, 65534);
+         },
+         "is owned by uid 65534, not by uid 0", true},
+    };
+    const std::pair<const char*, const char*> files[] = {{"mem-PLANTED", "the shared block"},
+                                                         {"memory.lock", "the lock file"}};
+    for (const auto& [file, role] : files) {
+        for (const Plant& plant : plants) {
+            if (plant.NeedsRoot && geteuid() != 0)
+                continue; // crafting another user's file needs root
+            const std::string path = dir + "/" + file;
+            std::filesystem::remove_all(path); // the lock file that opening a block made
+            plant.Make(path);
+            for (auto access : {platform::saReadWrite, platform::saReadOnly}) {
+                try {
+                    TSharedMemory block("PLANTED", 64, access);
+                    ADD_FAILURE() << file << " as " << plant.What << " was accepted";
+                } catch (const ESessionError& e) {
+                    EXPECT_EQ(std::string(e.what()),
+                              std::string("refusing ") + role + " " + path + ": it " + plant.Fault)
+                        << plant.What;
+                }
+            }
+            std::filesystem::remove_all(path);
+            std::filesystem::remove_all(path + ".target");
+        }
     }
 }

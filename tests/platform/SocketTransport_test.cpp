@@ -221,6 +221,58 @@ TEST(SocketTransport, StoppedPeersShareOneTimeoutAndAreSkippedUntilTheyAnswer)
                         Outcome(second.Pid(), "answered", 5)}));
 }
 
+// The peer skipped while stopped is told, once it answers again, which messages passed it by:
+// each number once, before anything else that is sent to it.
+TEST(SocketTransport, APeerSkippedWhileStoppedHearsWhichMessagesItMissed)
+{
+    ipctest::TTestSession session;
+    TLocalPeer local;
+    local.Transport.Timeout = std::chrono::milliseconds(1000); // ample for the live peer
+    ipctest::TPeerProcess live(&local.Transport), stopped(&local.Transport);
+    live.Ask("reply 1", "ok");
+    stopped.Ask("reply 2", "ok");
+    stopped.Signal(SIGSTOP);
+    EXPECT_EQ(Outcomes(local.Transport.BroadcastToPeers(700, 0, 0)),
+              Outcomes({Outcome(live.Pid(), "answered", 1), Outcome(stopped.Pid(), "timedout")}));
+    for (uint32_t msg : {702, 701, 702})
+        EXPECT_EQ(Outcomes(local.Transport.BroadcastToPeers(msg, 0, 0)),
+                  Outcomes({Outcome(live.Pid(), "answered", 1), Outcome(stopped.Pid(), "hung")}));
+
+    stopped.Signal(SIGCONT);
+    EXPECT_EQ(stopped.Expect(""), Got(700, 0, 0)); // the late one, which it still answers
+    EXPECT_EQ(stopped.Expect(""), "missed 701"); // sent when its answer to 700 arrives
+    EXPECT_EQ(stopped.Expect(""), "missed 702");
+    EXPECT_EQ(Outcomes(local.Transport.BroadcastToPeers(703, 0, 0)),
+              Outcomes({Outcome(live.Pid(), "answered", 1), Outcome(stopped.Pid(), "answered", 2)}));
+    EXPECT_EQ(stopped.Expect(""), Got(703, 0, 0));
+    for (uint32_t msg : {700, 702, 701, 702, 703})
+        EXPECT_EQ(live.Expect(""), Got(msg, 0, 0)); // never skipped, never told
+}
+
+// The socket of a tool that was killed goes when the next process joins; those of a running
+// and of a stopped process stay.
+TEST(SocketTransport, JoiningRemovesTheSocketsOfKilledProcessesOnly)
+{
+    ipctest::TTestSession session;
+    ipctest::TPeerProcess killed, live, stopped;
+    auto socketOf = [&](const ipctest::TPeerProcess& p) {
+        return session.Directory + "/peer-" + std::to_string(p.Pid()) + ".sock";
+    };
+    killed.Signal(SIGKILL);
+    killed.WaitExit();
+    stopped.Signal(SIGSTOP);
+    ASSERT_TRUE(Exists(socketOf(killed))); // nobody has noticed yet
+
+    TLocalPeer joining;
+    EXPECT_FALSE(Exists(socketOf(killed)));
+    EXPECT_TRUE(Exists(socketOf(live)));
+    EXPECT_TRUE(Exists(socketOf(stopped)));
+    stopped.Signal(SIGCONT);
+    live.Ask("reply 4", "ok");
+    EXPECT_EQ(Outcomes(joining.Transport.BroadcastToPeers(710, 0, 0)),
+              Outcomes({Outcome(live.Pid(), "answered", 4), Outcome(stopped.Pid(), "answered", 0)}));
+}
+
 TEST(SocketTransport, DeadPeersAreSkippedAndForgotten)
 {
     ipctest::TTestSession session;

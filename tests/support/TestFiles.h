@@ -9,9 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,10 +19,18 @@ namespace testfiles {
 
 using Bytes = std::vector<uint8_t>;
 
+// The whole file in one read (files of many MiB stay quick in a sanitizer build); empty when
+// there is no such file.
 inline Bytes ReadBytes(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return {};
+    Bytes bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
@@ -47,8 +55,10 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        Dir = std::filesystem::temp_directory_path() /
-              ("pixlark-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+        // Typed and parameterised suites are named "Suite/0": one folder, not one inside another.
+        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        Dir = std::filesystem::temp_directory_path() / ("pixlark-" + std::to_string(getpid()) + "-" + name);
         std::filesystem::remove_all(Dir);
         std::filesystem::create_directories(Dir);
     }

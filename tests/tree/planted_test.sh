@@ -34,6 +34,11 @@ run_case corvane/A.h             '#include <pixlark/gbconst.h>'             refu
 run_case pixlark/A.cpp           '#include <platform/testing/Testing.h>'    refused
 run_case tools/gbtool/A.cpp      '#include <examples/tile-editor/Layout.h>' refused
 run_case examples/x/A.cpp        '#include <tools/gbtool/cli.h>'            refused
+run_case tools/gbtool/A.cpp      '#include "cli.h"'                         refused
+run_case tools/gbtool/A.cpp      '#include "tools/gbtool/cli.h"'            refused
+run_case examples/x/A.h          '#include <A.h>'                           refused
+run_case tools/gallery/A.cpp     '#include <tools/gallery/B.h>'             allowed
+run_case tools/gallery/A.cpp     '#include <vector>'                        allowed
 run_case platform/Loose.h        '// a source outside the folders'          refused
 run_case platform/ui/A.h         '#include <platform/session/Session.h>'    allowed
 run_case platform/graphics/A.h   '#include <platform/base/List.h>'          allowed

@@ -1,4 +1,4 @@
-#include "PopupExhibits.h"
+#include <tools/gallery/PopupExhibits.h>
 
 #include <platform/graphics/Png.h>
 #include <platform/ui/Application.h>

@@ -1,4 +1,5 @@
-// The tile list's exhibits for the gallery: the shipped sample tiles in a few states.
+// The tile list's exhibits for the gallery: the sample tile set (samples/tiles.2bpp) in a few
+// states, in eight colour sets of the gallery's own.
 #pragma once
 
 #include <pixlark/gbconst.h>

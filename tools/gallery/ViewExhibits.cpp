@@ -1,4 +1,4 @@
-#include "ViewExhibits.h"
+#include <tools/gallery/ViewExhibits.h>
 
 #include <pixlark/ColorController.h>
 #include <pixlark/gbpgrd.h>

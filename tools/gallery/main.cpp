@@ -1,9 +1,10 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
-#include "PopupExhibits.h"
-#include "TileListExhibits.h"
-#include "ViewExhibits.h"
+#include <tools/gallery/PopupExhibits.h>
+#include <tools/gallery/TileListExhibits.h>
+#include <tools/gallery/ViewExhibits.h>
 
+#include <platform/base/ProgramMain.h>
 #include <platform/graphics/Png.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Form.h>
@@ -72,31 +73,35 @@ const TExhibit Exhibits[] = {
      }},
 };
 
+// Renders every exhibit into DIR, printing each file's path.
+int RenderAll(const std::string& dir)
+{
+    std::filesystem::create_directories(dir);
+    Application->SetBackendName("headless");
+    for (const TExhibit& e : Exhibits) {
+        auto form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, e.Width, e.Height);
+        e.Build(*form);
+        form->Show();
+        Application->ProcessMessages();
+        const std::string path = dir + "/" + e.Name + ".png";
+        SaveSurfaceToPng(form->GetSurface(), path);
+        std::printf("%s\n", path.c_str());
+    }
+    gallery::RenderPopupExhibits(dir);
+    return ExitOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: gallery OUTPUT-FOLDER\n");
-        return 2;
-    }
-    try {
-        std::filesystem::create_directories(argv[1]);
-        Application->SetBackendName("headless");
-        for (const TExhibit& e : Exhibits) {
-            auto form = std::make_unique<TForm>(nullptr);
-            form->SetBounds(0, 0, e.Width, e.Height);
-            e.Build(*form);
-            form->Show();
-            Application->ProcessMessages();
-            std::string path = std::string(argv[1]) + "/" + e.Name + ".png";
-            SaveSurfaceToPng(form->GetSurface(), path);
-            std::printf("%s\n", path.c_str());
-        }
-        gallery::RenderPopupExhibits(argv[1]);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "gallery: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return RunProgram(
+        "gallery",
+        [&] {
+            if (argc != 2)
+                throw EProgramError(ExitUsage, "expected one output folder");
+            return RenderAll(argv[1]);
+        },
+        "gallery OUTPUT-FOLDER");
 }

@@ -2,24 +2,23 @@
 // status, and input and output that accept "-" for the standard streams.
 #pragma once
 
+#include <platform/base/ProgramMain.h>
+
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace gbtool {
 
-enum ExitStatus : int { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
+using platform::ExitFailure;
+using platform::ExitOk;
+using platform::ExitUsage;
 
-// A failure to report as one line on standard error ("gbtool CMD: MESSAGE") with a status.
-class CliError : public std::runtime_error {
-public:
-    CliError(ExitStatus status, const std::string& message) : std::runtime_error(message), Status(status) {}
-    ExitStatus Status;
-};
+// Failures reported as "gbtool CMD: MESSAGE": a usage error (status 2, followed by the
+// command's usage line) or a failure of the command (status 1).
 [[noreturn]] void UsageError(const std::string& message);
 [[noreturn]] void Fail(const std::string& message);
 
@@ -34,28 +33,36 @@ struct Command {
 // Every subcommand, in --help order.
 std::span<const Command> Commands();
 
-// Reads a whole file, or standard input for "-". Errors name the file and the system's reason.
+// The most any input may hold: twice the largest cartridge ROM. A larger input (or an endless
+// one) is refused when it gets there: "NAME: larger than 16777216 bytes, the most gbtool reads".
+constexpr size_t MaxInputBytes = 16 << 20;
+
+// Hands a file, or standard input for "-", to `sink` piece by piece, up to MaxInputBytes.
+// Errors name the file and the system's reason.
+void ReadInputChunks(const std::string& path, const std::function<void(std::span<const uint8_t>)>& sink);
+// The whole file, or standard input for "-", as ReadInputChunks reads it.
 std::vector<uint8_t> ReadInput(const std::string& path);
-// Writes a whole file, or standard output for "-". A file is written beside its final name and
-// renamed into place, so a failure never leaves a partial output file behind.
+// True for "-" and for an existing file that is not a regular one (a FIFO, a device, ...):
+// what can be read once only, from the start.
+bool IsStream(const std::string& path);
+
+// Writes a whole file, or standard output for "-". A regular file (new, or reached through
+// symbolic links) is written beside its final name and renamed into place, so a failure never
+// leaves a partial output file behind; an existing one keeps its mode (and, where allowed, its
+// owner), a new one gets the mode the umask leaves of 0666. A device or FIFO is written to
+// directly and stays what it is. Errors name the path as given.
 void WriteOutput(const std::string& path, std::span<const uint8_t> data);
 void WriteOutput(const std::string& path, std::string_view text);
 
+// Refuses, before anything is read or written, an output that is a regular file and the same
+// file as the input (by device and inode, so also through links or standard streams): writing
+// it would destroy the input. "-" stands for standard input or output.
+void RefuseSameFile(const std::string& in, const std::string& out);
+
+// Writes all of data to fd; errors read "NAME: cannot write: REASON".
+void WriteAll(int fd, std::span<const uint8_t> data, const std::string& name);
+
 // A display name for messages: "<stdin>" for "-".
 std::string DisplayName(const std::string& path);
-
-// Splits argv-style arguments into options ("--name value" or "--name=value", for the names in
-// valueOptions; "--flag" otherwise) and positional arguments. Unknown options are usage errors.
-struct ParsedArgs {
-    std::vector<std::pair<std::string, std::string>> Options;
-    std::vector<std::string> Positional;
-    const std::string* Find(std::string_view name) const;
-};
-ParsedArgs ParseArgs(Args args, std::span<const std::string_view> valueOptions,
-                     std::span<const std::string_view> flagOptions = {});
-
-// Runs a program's body and returns its exit status; a failure becomes one line "PROGRAM:
-// MESSAGE" on standard error and the status it carries (ExitFailure for any other exception).
-int RunProgram(std::string_view program, const std::function<int()>& body);
 
 } // namespace gbtool

@@ -1,7 +1,7 @@
 // gbtool pack / unpack: the console compressor on files, for builds. pack writes the raw stream,
 // or with --format c / asm the stream as a C array or assembler db lines, ready to include in a
 // console program.
-#include "commands.h"
+#include <tools/gbtool/commands.h>
 
 #include <pixlark/GBPack.h>
 
@@ -53,11 +53,12 @@ std::string AsAsm(const std::vector<uint8_t>& stream, size_t inputSize, const st
            "\n" + name + ":\n" + ByteLines(stream, 16, "    db ", "$%02X", "\n");
 }
 
-// Input and output paths: exactly two positional arguments.
-std::pair<std::string, std::string> InAndOut(const ParsedArgs& parsed)
+// Input and output paths: exactly two positional arguments, naming two different files.
+std::pair<std::string, std::string> InAndOut(const platform::TProgramArgs& parsed)
 {
     if (parsed.Positional.size() != 2)
         UsageError("expected an input and an output file (- for standard input or output)");
+    RefuseSameFile(parsed.Positional[0], parsed.Positional[1]);
     return {parsed.Positional[0], parsed.Positional[1]};
 }
 
@@ -82,7 +83,7 @@ Converted ConvertInput(const std::string& in, std::vector<uint8_t> (*convert)(st
 int RunPack(Args args)
 {
     static constexpr std::array<std::string_view, 2> valueOptions{"format", "name"};
-    const ParsedArgs parsed = ParseArgs(args, valueOptions);
+    const platform::TProgramArgs parsed = platform::ParseProgramArgs(args, valueOptions);
     const std::string* format = parsed.Find("format");
     const std::string* name = parsed.Find("name");
     const std::string kind = format ? *format : "bin";
@@ -108,7 +109,7 @@ int RunPack(Args args)
 
 int RunUnpack(Args args)
 {
-    const auto [in, out] = InAndOut(ParseArgs(args, {}));
+    const auto [in, out] = InAndOut(platform::ParseProgramArgs(args, {}));
     WriteOutput(out, ConvertInput(in, pixlark::GBUnpack).Bytes);
     return ExitOk;
 }

@@ -1,7 +1,7 @@
 // The subcommands of gbtool; main.cpp lists them in its command table.
 #pragma once
 
-#include "cli.h"
+#include <tools/gbtool/cli.h>
 
 namespace gbtool {
 

@@ -1,9 +1,6 @@
 // gbtool: the command line of Pixlark, for builds and for looking into Game Boy data.
 //   gbtool COMMAND [ARGS...]; gbtool --help lists the commands.
-#include "commands.h"
-
-#include <pixlark/gbconst.h>
-#include <platform/base/Exception.h>
+#include <tools/gbtool/commands.h>
 
 #include <algorithm>
 #include <array>
@@ -28,15 +25,34 @@ constexpr std::array CommandTable{
             "write the data of one record of a GBO object file to standard output (THIRDID for version 1)", RunGboCat},
 };
 
+} // namespace
+
+std::span<const Command> Commands() { return CommandTable; }
+
+namespace {
+
 void PrintHelp(std::ostream& out)
 {
     out << "usage: gbtool COMMAND [ARGS...]\n"
-           "Game Boy graphics tools ("
-        << pixlark::QuarrixTitle << " " << pixlark::QuarrixVersion
-        << ").\n"
-           "FILE may be - for standard input or output.\n\ncommands:\n";
+           "gbtool " GBTOOL_VERSION ": Game Boy graphics tools of Pixlark.\n"
+           "FILE, IN and OUT may be - for standard input or output. An input may hold up to 16 MiB\n"
+           "(16777216 bytes); a larger one is refused.\n\ncommands:\n";
     for (const Command& c : Commands())
         out << "  " << c.Name << " " << c.Usage << "\n      " << c.Summary << "\n";
+}
+
+// The words of a command's name ("gbo list" is "gbo", "list").
+std::vector<std::string> NameWords(std::string_view name)
+{
+    std::vector<std::string> parts;
+    for (size_t pos = 0; pos <= name.size();) {
+        size_t space = name.find(' ', pos);
+        if (space == std::string_view::npos)
+            space = name.size();
+        parts.emplace_back(name.substr(pos, space - pos));
+        pos = space + 1;
+    }
+    return parts;
 }
 
 // Finds the longest command name that the arguments start with ("gbo list" before "gbo").
@@ -44,15 +60,7 @@ const Command* FindCommand(const std::vector<std::string>& words, size_t& used)
 {
     const Command* best = nullptr;
     for (const Command& c : Commands()) {
-        std::vector<std::string> parts;
-        std::string_view name = c.Name;
-        for (size_t pos = 0; pos <= name.size();) {
-            size_t space = name.find(' ', pos);
-            if (space == std::string_view::npos)
-                space = name.size();
-            parts.emplace_back(name.substr(pos, space - pos));
-            pos = space + 1;
-        }
+        const std::vector<std::string> parts = NameWords(c.Name);
         if (parts.size() > words.size() || (best && parts.size() <= used))
             continue;
         if (std::equal(parts.begin(), parts.end(), words.begin())) {
@@ -63,16 +71,25 @@ const Command* FindCommand(const std::vector<std::string>& words, size_t& used)
     return best;
 }
 
-} // namespace
-
-std::span<const Command> Commands() { return CommandTable; }
-
-} // namespace gbtool
-
-int main(int argc, char** argv)
+// A usage error for words that name no command: which subcommands there are when the first
+// word begins a group of them ("gbo"), else that there is no such command.
+[[noreturn]] void RefuseUnknownCommand(const std::vector<std::string>& words)
 {
-    using namespace gbtool;
-    std::vector<std::string> words(argv + 1, argv + argc);
+    std::string subcommands;
+    for (const Command& c : Commands())
+        if (const std::vector<std::string> parts = NameWords(c.Name); parts.size() == 2 && parts[0] == words[0])
+            subcommands += (subcommands.empty() ? "" : ", ") + std::string(c.Name);
+    if (subcommands.empty())
+        UsageError("unknown command '" + words[0] + "' (gbtool --help lists them)");
+    if (words.size() == 1)
+        UsageError(words[0] + " needs a subcommand: " + subcommands + " (gbtool --help describes them)");
+    UsageError("unknown command '" + words[0] + " " + words[1] + "'; there are " + subcommands +
+               " (gbtool --help describes them)");
+}
+
+// Runs the command the words name; help, the version and unknown commands are answered here.
+int Dispatch(const std::vector<std::string>& words)
+{
     if (words.empty()) {
         PrintHelp(std::cerr);
         return ExitUsage;
@@ -81,26 +98,31 @@ int main(int argc, char** argv)
         PrintHelp(std::cout);
         return ExitOk;
     }
-    size_t used = 0;
-    const Command* command = FindCommand(words, used);
-    if (!command) {
-        std::cerr << "gbtool: unknown command '" << words[0] << "' (gbtool --help lists them)\n";
-        return ExitUsage;
-    }
-    Args args(words.data() + used, words.size() - used);
-    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-        std::cout << "usage: gbtool " << command->Name << " " << command->Usage << "\n  " << command->Summary << "\n";
+    if (words[0] == "--version") {
+        std::cout << "gbtool " GBTOOL_VERSION "\n";
         return ExitOk;
     }
-    try {
-        return command->Run(args);
-    } catch (const CliError& e) {
-        std::cerr << "gbtool " << command->Name << ": " << e.what() << "\n";
-        if (e.Status == ExitUsage)
-            std::cerr << "usage: gbtool " << command->Name << " " << command->Usage << "\n";
-        return e.Status;
-    } catch (const std::exception& e) {
-        std::cerr << "gbtool " << command->Name << ": " << e.what() << "\n";
-        return ExitFailure;
+    size_t used = 0;
+    const Command* command = FindCommand(words, used);
+    if (!command)
+        RefuseUnknownCommand(words);
+    const Args args(words.data() + used, words.size() - used);
+    const std::string program = "gbtool " + std::string(command->Name);
+    const std::string usage = program + " " + std::string(command->Usage);
+    if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+        std::cout << "usage: " << usage << "\n  " << command->Summary << "\n";
+        return ExitOk;
     }
+    return platform::RunProgram(
+        program, [&] { return command->Run(args); }, usage);
+}
+
+} // namespace
+
+} // namespace gbtool
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> words(argv + 1, argv + argc);
+    return platform::RunProgram("gbtool", [&] { return gbtool::Dispatch(words); });
 }
