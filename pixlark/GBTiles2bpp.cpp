@@ -70,15 +70,10 @@ std::vector<uint8_t> Encode2bppTiles(const platform::TList& Tiles)
 
 void Load2bppTiles(const std::string& FileName, platform::TList& Tiles)
 {
-    platform::TFileStream file(FileName, platform::fmOpenRead);
-    std::vector<uint8_t> data;
-    uint8_t chunk[65536];
-    while (const int32_t n = file.Read(chunk, static_cast<int32_t>(sizeof chunk))) {
-        if (static_cast<int64_t>(data.size()) + n > Max2bppFileBytes)
-            throw EGBTiles2bpp(FileName + ": larger than " + std::to_string(Max2bppFileBytes) + " bytes");
-        data.insert(data.end(), chunk, chunk + n);
-    }
-    Decode2bppTiles(data, FileName, Tiles);
+    const std::optional<std::vector<uint8_t>> data = platform::ReadFileUpTo(FileName, Max2bppFileBytes);
+    if (!data)
+        throw EGBTiles2bpp(FileName + ": larger than " + std::to_string(Max2bppFileBytes) + " bytes");
+    Decode2bppTiles(*data, FileName, Tiles);
 }
 
 } // namespace pixlark

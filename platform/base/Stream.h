@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -66,6 +68,11 @@ private:
     std::string FFileName;
     int FHandle = -1;
 };
+
+// All the bytes of a file (or of a FIFO or device opened there) when there are at most MaxBytes;
+// nullopt as soon as more arrive, so an endless device is given up at once. Raises EStreamError,
+// naming the file, when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadFileUpTo(const std::string& FileName, int64_t MaxBytes);
 
 // Test facility for failure paths. While a TFileFaultInjection lives, every TFileStream of the
 // process counts its writes, seeks and size changes together, and the one numbered failAt
