@@ -40,22 +40,24 @@ inline void FixChecksums(Bytes& image)
     image[0x14F] = static_cast<uint8_t>(sum);
 }
 
+// The tiles go in first: where they reach into the header, the header's fields overwrite them.
 inline Bytes MakeImage(const TCartSpec& spec)
 {
     Bytes image(std::max<size_t>(spec.Size, 0x150), 0);
+    for (size_t i = 0; i < spec.Tiles.size() && spec.TileOffset + i < image.size(); ++i)
+        image[spec.TileOffset + i] = spec.Tiles[i];
     image[0x100] = 0x00; // nop; jp $0150: the entry point of every cartridge
     image[0x101] = 0xC3;
     image[0x102] = 0x50;
     image[0x103] = 0x01;
     const size_t titleRoom = (spec.CGBFlag & 0x80) ? 15 : 16;
+    std::fill_n(image.begin() + 0x134, 16, 0);
     std::copy_n(spec.Title.begin(), std::min(spec.Title.size(), titleRoom), image.begin() + 0x134);
     if (spec.CGBFlag != 0)
         image[0x143] = spec.CGBFlag;
     image[0x147] = spec.CartType;
     image[0x148] = spec.ROMSizeCode;
     image[0x149] = spec.RAMSizeCode;
-    for (size_t i = 0; i < spec.Tiles.size() && spec.TileOffset + i < image.size(); ++i)
-        image[spec.TileOffset + i] = spec.Tiles[i];
     FixChecksums(image);
     return image;
 }
@@ -70,6 +72,31 @@ inline Bytes PatternTiles(int32_t count)
             tiles.push_back(static_cast<uint8_t>(n * 37 + r * 11));
             tiles.push_back(static_cast<uint8_t>(n * 53 + r * 29));
         }
+    return tiles;
+}
+
+// `count` tiles a person can look at that still differ from each other: row 0 of tile n holds n
+// itself (its low byte as the low bits, its high byte as the high bits), rows 1 to 7 one of
+// four shapes (a frame, a diagonal, a ball, a checker board by n % 4) in one of three shades
+// (1 + n / 4 % 3).
+inline Bytes ShapeTiles(int32_t count)
+{
+    static constexpr uint8_t shapes[4][7] = {
+        {0x7E, 0x42, 0x42, 0x42, 0x42, 0x7E, 0x00},
+        {0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},
+        {0x3C, 0x7E, 0x7E, 0x7E, 0x3C, 0x00, 0x00},
+        {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA},
+    };
+    Bytes tiles;
+    for (int32_t n = 0; n < count; ++n) {
+        tiles.push_back(static_cast<uint8_t>(n));
+        tiles.push_back(static_cast<uint8_t>(n >> 8));
+        const int32_t shade = 1 + n / 4 % 3;
+        for (const uint8_t row : shapes[n % 4]) {
+            tiles.push_back((shade & 1) ? row : 0);
+            tiles.push_back((shade & 2) ? row : 0);
+        }
+    }
     return tiles;
 }
 
