@@ -55,9 +55,11 @@ TBrowserForm::TBrowserForm(platform::TComponent* AOwner, const std::string& AFol
 
 TBrowserForm::~TBrowserForm()
 {
-    // The hook reaches into this form; the list may still get messages while the form's base
-    // frees it.
+    // The form's base frees the views after this form's members are gone: the views must
+    // neither call into this form nor read its cartridges or image by then.
     List->WindowProc = ListProc;
+    List->SetLstCart(nullptr);
+    Grid->ROMData = nullptr;
 }
 
 void TBrowserForm::Start()

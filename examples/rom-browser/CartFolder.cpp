@@ -53,9 +53,13 @@ std::vector<TCartFile> ListCartImages(const std::string& Folder)
 {
     std::vector<fs::path> paths;
     std::error_code error;
-    for (fs::directory_iterator it(Folder, error), end; !error && it != end; it.increment(error))
-        if (IsCartImageName(it->path()) && it->is_regular_file())
+    for (fs::directory_iterator it(Folder, error), end; !error && it != end; it.increment(error)) {
+        // Links are followed; a FIFO or device named like an image, which could block or never
+        // end, is left out, as is an entry that cannot be examined.
+        std::error_code kind;
+        if (IsCartImageName(it->path()) && it->is_regular_file(kind))
             paths.push_back(it->path());
+    }
     if (error)
         throw platform::EProgramError(platform::ExitFailure, Folder + ": cannot list: " + error.message());
     std::sort(paths.begin(), paths.end(),

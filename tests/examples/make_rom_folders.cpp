@@ -1,12 +1,16 @@
 // Makes the folders the ROM browser's session tests run on, from RomFolder.h:
 //   make_rom_folders DIR   writes DIR/rom-folder/ and DIR/rom-folder-large/, replacing them
 // Beside the images, the main folder holds what the browser must not list: a text file, an
-// image of another console's extension and a folder named like an image.
+// image of another console's extension, and a folder, a FIFO (which would block a reader) and
+// a dangling link named like images.
 #include "RomFolder.h"
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -46,6 +50,9 @@ int main(int argc, char** argv)
         Write(main / "readme.txt", {'n', 'o', 't', ' ', 'a', ' ', 'c', 'a', 'r', 't'}, 0);
         Write(main / "zeta.gba", cartimage::MakeImage({.Title = "OTHER"}), 0);
         fs::create_directories(main / "more.gb");
+        if (mkfifo((main / "pipe.gb").c_str(), 0600) != 0)
+            throw std::runtime_error("cannot make the FIFO pipe.gb");
+        fs::create_symlink("nowhere.gb", main / "gone.gb");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_rom_folders: %s\n", e.what());
         return 1;
