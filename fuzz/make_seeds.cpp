@@ -270,12 +270,12 @@ void MakeExchangeSeeds(TSeedSink& sink, const fs::path& scratch)
 
 void MakeCartHeaderSeeds(TSeedSink& sink)
 {
-    const cartimage::TCartSpec good{.Title = "HELLO WORLD",
-                                    .CGBFlag = 0x80,
-                                    .CartType = 0x03,
-                                    .RAMSizeCode = 0x02,
-                                    .Size = 0x150 + 64,
-                                    .Tiles = cartimage::PatternTiles(4)};
+    const cartimage::TCartFields good{.Title = "HELLO WORLD",
+                                      .CGBFlag = 0x80,
+                                      .CartType = 0x03,
+                                      .RAMSizeCode = 0x02,
+                                      .Size = 0x150 + 64,
+                                      .Tiles = cartimage::PatternTiles(4)};
     const Bytes image = cartimage::MakeImage(good);
     sink.Put("gbcartheader", "good", image);
     sink.Put("gbcartheader", "sixteen-byte-title",

@@ -76,7 +76,7 @@ void PutBytes(cartimage::Bytes& image, std::istringstream& words)
 // The image an "image" file describes (see the top of this file).
 cartimage::Bytes MakeCaseImage(const std::string& description)
 {
-    cartimage::TCartSpec spec;
+    cartimage::TCartFields fields;
     std::vector<std::string> before, after;
     std::optional<size_t> cut;
     std::istringstream lines(description);
@@ -86,17 +86,17 @@ cartimage::Bytes MakeCaseImage(const std::string& description)
         words >> key;
         std::getline(words >> std::ws, value);
         if (key == "title")
-            spec.Title = value;
+            fields.Title = value;
         else if (key == "cgb")
-            spec.CGBFlag = static_cast<uint8_t>(Number(value));
+            fields.CGBFlag = static_cast<uint8_t>(Number(value));
         else if (key == "type")
-            spec.CartType = static_cast<uint8_t>(Number(value));
+            fields.CartType = static_cast<uint8_t>(Number(value));
         else if (key == "rom")
-            spec.ROMSizeCode = static_cast<uint8_t>(Number(value));
+            fields.ROMSizeCode = static_cast<uint8_t>(Number(value));
         else if (key == "ram")
-            spec.RAMSizeCode = static_cast<uint8_t>(Number(value));
+            fields.RAMSizeCode = static_cast<uint8_t>(Number(value));
         else if (key == "size")
-            spec.Size = Number(value);
+            fields.Size = Number(value);
         else if (key == "at")
             before.push_back(value);
         else if (key == "poke")
@@ -106,7 +106,7 @@ cartimage::Bytes MakeCaseImage(const std::string& description)
         else if (!key.empty())
             ADD_FAILURE() << "unknown image directive '" << key << "'";
     }
-    cartimage::Bytes image = cartimage::MakeImage(spec);
+    cartimage::Bytes image = cartimage::MakeImage(fields);
     for (const std::string& bytes : before) {
         std::istringstream words(bytes);
         PutBytes(image, words);

@@ -15,7 +15,7 @@ namespace rom_folder_test {
 
 struct TTestCart {
     const char* FileName;
-    cartimage::TCartSpec Spec;
+    cartimage::TCartFields Fields;
     size_t FileSize; // the file's size; more than the image's for a file that is too large
     const char* Listed;
     bool Colour;
@@ -59,7 +59,7 @@ inline const TTestCart& LargeFolderCart()
 // The bytes of the file: the image, cut or (sparsely, in the file) extended with zeros.
 inline cartimage::Bytes FileBytes(const TTestCart& cart)
 {
-    cartimage::Bytes bytes = cartimage::MakeImage(cart.Spec);
+    cartimage::Bytes bytes = cartimage::MakeImage(cart.Fields);
     bytes.resize(std::min(bytes.size(), cart.FileSize));
     return bytes;
 }

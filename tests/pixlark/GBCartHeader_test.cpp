@@ -13,13 +13,13 @@ using cartimage::Bytes;
 
 namespace {
 
-const cartimage::TCartSpec Good{.Title = "HELLO WORLD",
-                                .CGBFlag = 0x80,
-                                .CartType = 0x03,
-                                .ROMSizeCode = 0x01,
-                                .RAMSizeCode = 0x02,
-                                .Size = 0x10000,
-                                .Tiles = cartimage::PatternTiles(40)};
+const cartimage::TCartFields Good{.Title = "HELLO WORLD",
+                                  .CGBFlag = 0x80,
+                                  .CartType = 0x03,
+                                  .ROMSizeCode = 0x01,
+                                  .RAMSizeCode = 0x02,
+                                  .Size = 0x10000,
+                                  .Tiles = cartimage::PatternTiles(40)};
 
 Bytes Cut(Bytes image, size_t size)
 {
@@ -52,13 +52,13 @@ uint16_t PlainSum(const Bytes& image)
 TEST(ReadGBCartHeader, ReadsEachFieldTheImageHolds)
 {
     const Bytes good = cartimage::MakeImage(Good);
-    cartimage::TCartSpec old = Good;
+    cartimage::TCartFields old = Good;
     old.Title = "ABCDEFGHIJKLMNOP"; // sixteen bytes: the last one stands where a colour flag would
     old.CGBFlag = 0;
-    cartimage::TCartSpec only = Good;
+    cartimage::TCartFields only = Good;
     only.Title = "ABCDEFGHIJKLMNO";
     only.CGBFlag = 0xC0;
-    cartimage::TCartSpec odd = Good;
+    cartimage::TCartFields odd = Good;
     odd.Title = std::string("Z\x01\xFFq\"\\", 6);
     const Bytes shortGood = cartimage::MakeImage({.Title = "SHORT", .CGBFlag = 0x80, .CartType = 0x1B, .Size = 0x150});
     struct Case {

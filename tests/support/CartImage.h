@@ -13,7 +13,7 @@ namespace cartimage {
 
 using Bytes = std::vector<uint8_t>;
 
-struct TCartSpec {
+struct TCartFields {
     std::string Title{}; // from $134, cut to 16 bytes (15 for a colour cartridge)
     uint8_t CGBFlag = 0; // written at $143 when not 0
     uint8_t CartType = 0;
@@ -41,23 +41,23 @@ inline void FixChecksums(Bytes& image)
 }
 
 // The tiles go in first: where they reach into the header, the header's fields overwrite them.
-inline Bytes MakeImage(const TCartSpec& spec)
+inline Bytes MakeImage(const TCartFields& fields)
 {
-    Bytes image(std::max<size_t>(spec.Size, 0x150), 0);
-    for (size_t i = 0; i < spec.Tiles.size() && spec.TileOffset + i < image.size(); ++i)
-        image[spec.TileOffset + i] = spec.Tiles[i];
+    Bytes image(std::max<size_t>(fields.Size, 0x150), 0);
+    for (size_t i = 0; i < fields.Tiles.size() && fields.TileOffset + i < image.size(); ++i)
+        image[fields.TileOffset + i] = fields.Tiles[i];
     image[0x100] = 0x00; // nop; jp $0150: the entry point of every cartridge
     image[0x101] = 0xC3;
     image[0x102] = 0x50;
     image[0x103] = 0x01;
-    const size_t titleRoom = (spec.CGBFlag & 0x80) ? 15 : 16;
+    const size_t titleRoom = (fields.CGBFlag & 0x80) ? 15 : 16;
     std::fill_n(image.begin() + 0x134, 16, 0);
-    std::copy_n(spec.Title.begin(), std::min(spec.Title.size(), titleRoom), image.begin() + 0x134);
-    if (spec.CGBFlag != 0)
-        image[0x143] = spec.CGBFlag;
-    image[0x147] = spec.CartType;
-    image[0x148] = spec.ROMSizeCode;
-    image[0x149] = spec.RAMSizeCode;
+    std::copy_n(fields.Title.begin(), std::min(fields.Title.size(), titleRoom), image.begin() + 0x134);
+    if (fields.CGBFlag != 0)
+        image[0x143] = fields.CGBFlag;
+    image[0x147] = fields.CartType;
+    image[0x148] = fields.ROMSizeCode;
+    image[0x149] = fields.RAMSizeCode;
     FixChecksums(image);
     return image;
 }
