@@ -1,8 +1,9 @@
 // Makes the seed corpora of the fuzz targets whose inputs our own classes write: GBO object
-// files of both versions as TGBOFile and TProGBOFile write them, and tile-exchange blocks of
-// every tile size as a publishing TGBTileExchanger leaves them, each also in near-valid forms
-// (cut short, a damaged field). The seeds are laid out as FuzzInputs.h says.
-//   make_seeds DIR           writes DIR/gbofile/* and DIR/tileexchange/*
+// files of both versions as TGBOFile and TProGBOFile write them, tile-exchange blocks of every
+// tile size as a publishing TGBTileExchanger leaves them, and cartridge images as the tests'
+// image writer makes them, each also in near-valid forms (cut short, a damaged field). The
+// seeds are laid out as FuzzInputs.h says.
+//   make_seeds DIR           writes DIR/gbofile/*, DIR/tileexchange/* and DIR/gbcartheader/*
 //   make_seeds --check DIR   writes nothing; fails naming each seed that differs from DIR's
 #include <corvane/AppMem.h>
 #include <pixlark/ColorController.h>
@@ -12,6 +13,7 @@
 #include <platform/base/List.h>
 #include <platform/base/LittleEndian.h>
 
+#include "../tests/support/CartImage.h"
 #include "FuzzInputs.h"
 
 #include <unistd.h>
@@ -264,6 +266,38 @@ void MakeExchangeSeeds(TSeedSink& sink, const fs::path& scratch)
     sink.Put("tileexchange", "odd-width", patched(TGBTileExchanger::WidthOffset, 12));
 }
 
+// Cartridge images: the target reads the image as it is.
+
+void MakeCartHeaderSeeds(TSeedSink& sink)
+{
+    const cartimage::TCartFields good{.Title = "HELLO WORLD",
+                                      .CGBFlag = 0x80,
+                                      .CartType = 0x03,
+                                      .RAMSizeCode = 0x02,
+                                      .Size = 0x150 + 64,
+                                      .Tiles = cartimage::PatternTiles(4)};
+    const Bytes image = cartimage::MakeImage(good);
+    sink.Put("gbcartheader", "good", image);
+    sink.Put("gbcartheader", "sixteen-byte-title",
+             cartimage::MakeImage({.Title = "ABCDEFGHIJKLMNOP", .CartType = 0x01, .Size = 0x150}));
+    sink.Put("gbcartheader", "colour-only",
+             cartimage::MakeImage({.Title = "ONLY",
+                                   .CGBFlag = 0xC0,
+                                   .CartType = 0x1B,
+                                   .ROMSizeCode = 0x05,
+                                   .RAMSizeCode = 0x03,
+                                   .Size = 0x200}));
+    for (const size_t cut : {0x100, 0x143, 0x144, 0x14A, 0x14D, 0x14E, 0x14F, 0x150})
+        sink.Put("gbcartheader", "cut-" + std::to_string(cut), Head(image, static_cast<int64_t>(cut)));
+    Bytes damaged = image;
+    damaged[0x14D] ^= 0x01;
+    sink.Put("gbcartheader", "bad-header-checksum", damaged);
+    damaged = image;
+    damaged[0x14F] ^= 0x80;
+    sink.Put("gbcartheader", "bad-global-checksum", damaged);
+    sink.Put("gbcartheader", "all-ff", Bytes(0x150, 0xFF));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -281,6 +315,7 @@ int main(int argc, char** argv)
     try {
         MakeGBOSeeds(sink, scratch);
         MakeExchangeSeeds(sink, scratch);
+        MakeCartHeaderSeeds(sink);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_seeds: %s\n", e.what());
         sink.Differences = -1;

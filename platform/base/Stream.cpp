@@ -214,4 +214,17 @@ int TFileFaultInjection::Check()
     return ++ActiveFaults->FSeen == ActiveFaults->FFailAt ? ActiveFaults->FError : 0;
 }
 
+std::optional<std::vector<uint8_t>> ReadFileUpTo(const std::string& FileName, int64_t MaxBytes)
+{
+    TFileStream file(FileName, fmOpenRead);
+    std::vector<uint8_t> data;
+    uint8_t chunk[65536];
+    while (const int32_t n = file.Read(chunk, static_cast<int32_t>(sizeof chunk))) {
+        if (static_cast<int64_t>(data.size()) + n > MaxBytes)
+            return std::nullopt;
+        GuardAllocation([&] { data.insert(data.end(), chunk, chunk + n); });
+    }
+    return data;
+}
+
 } // namespace platform

@@ -25,14 +25,12 @@ struct TPngImage {
     throw EInvalidGraphic(what + " \"" + path + "\": " + image.message);
 }
 
-} // namespace
-
-void SaveSurfaceToPng(const TSurface& surface, const std::string& path)
+// Describes `surface` to the writer in `image` and returns its pixels as 8-bit RGB.
+std::vector<uint8_t> PrepareRGB(const TSurface& surface, png_image& image)
 {
-    TPngImage png;
-    png.Image.width = static_cast<png_uint_32>(surface.Width);
-    png.Image.height = static_cast<png_uint_32>(surface.Height);
-    png.Image.format = PNG_FORMAT_RGB;
+    image.width = static_cast<png_uint_32>(surface.Width);
+    image.height = static_cast<png_uint_32>(surface.Height);
+    image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgb;
     GuardAllocation([&] { rgb.resize(surface.Pixels.size() * 3); });
     for (size_t i = 0; i < surface.Pixels.size(); ++i) {
@@ -41,8 +39,33 @@ void SaveSurfaceToPng(const TSurface& surface, const std::string& path)
         rgb[i * 3 + 1] = static_cast<uint8_t>(p >> 8);
         rgb[i * 3 + 2] = static_cast<uint8_t>(p);
     }
+    return rgb;
+}
+
+} // namespace
+
+void SaveSurfaceToPng(const TSurface& surface, const std::string& path)
+{
+    TPngImage png;
+    const std::vector<uint8_t> rgb = PrepareRGB(surface, png.Image);
     if (!png_image_write_to_file(&png.Image, path.c_str(), 0, rgb.data(), 0, nullptr))
         Fail("Cannot write PNG", path, png.Image);
+}
+
+std::vector<uint8_t> EncodeSurfaceAsPng(const TSurface& surface)
+{
+    TPngImage png;
+    const std::vector<uint8_t> rgb = PrepareRGB(surface, png.Image);
+    // The first call measures, the second writes.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&png.Image, nullptr, &size, 0, rgb.data(), 0, nullptr))
+        throw EInvalidGraphic(std::string("Cannot encode PNG: ") + png.Image.message);
+    std::vector<uint8_t> bytes;
+    GuardAllocation([&] { bytes.resize(size); });
+    if (!png_image_write_to_memory(&png.Image, bytes.data(), &size, 0, rgb.data(), 0, nullptr))
+        throw EInvalidGraphic(std::string("Cannot encode PNG: ") + png.Image.message);
+    bytes.resize(size);
+    return bytes;
 }
 
 void LoadSurfaceFromPng(TSurface& surface, const std::string& path)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace platform;
 
@@ -140,6 +142,23 @@ TEST(Png, RoundTripKeepsEveryPixel)
     EXPECT_EQ(loaded.Width, 7);
     EXPECT_EQ(loaded.Height, 5);
     EXPECT_EQ(loaded.Pixels, surface.Pixels);
+}
+
+TEST(Png, EncodingInMemoryWritesWhatTheFileWould)
+{
+    TSurface surface;
+    surface.Resize(9, 4);
+    for (size_t i = 0; i < surface.Pixels.size(); ++i)
+        surface.Pixels[i] = static_cast<uint32_t>(i * 0x1C2B3Au) & 0xFFFFFF;
+    const auto path = (std::filesystem::temp_directory_path() / "platform_png_in_memory.png").string();
+    SaveSurfaceToPng(surface, path);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    EXPECT_EQ(EncodeSurfaceAsPng(surface), file);
+
+    TSurface empty;
+    EXPECT_THROW(EncodeSurfaceAsPng(empty), EInvalidGraphic);
 }
 
 TEST(Png, FailuresNameTheFileAndLeaveTheSurface)

@@ -67,6 +67,21 @@ TEST_F(FileStreamTest, OpenAndCreateErrorsNameTheFileAndTheReason)
     }
 }
 
+TEST_F(FileStreamTest, ReadFileUpToTakesAtMostItsLimit)
+{
+    const std::string name = PathOf("f");
+    const Bytes data(200000, 0x5A); // more than one read's worth
+    WriteBytes(name, data);
+    EXPECT_EQ(ReadFileUpTo(name, 200000), data);
+    EXPECT_EQ(ReadFileUpTo(name, 199999), std::nullopt);
+    EXPECT_EQ(ReadFileUpTo(name, 0), std::nullopt);
+    WriteBytes(name, {});
+    EXPECT_EQ(ReadFileUpTo(name, 0), Bytes{});
+    EXPECT_EQ(ReadFileUpTo("/dev/zero", 1 << 20), std::nullopt) << "an endless device is given up";
+    EXPECT_THROW(ReadFileUpTo(PathOf("missing"), 10), EFOpenError);
+    EXPECT_THROW(ReadFileUpTo(Dir.string(), 10), EReadError) << "a folder opens but cannot be read";
+}
+
 // Who may open a file that one stream already holds: readers share with readers only, and a
 // create never empties a file that is held.
 TEST_F(FileStreamTest, LocksExcludeOtherOpenersInThisProcess)

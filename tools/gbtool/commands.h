@@ -10,5 +10,7 @@ int RunPack(Args args);
 int RunUnpack(Args args);
 int RunGboList(Args args);
 int RunGboCat(Args args);
+int RunRomInfo(Args args);
+int RunRomTiles(Args args);
 
 } // namespace gbtool

@@ -23,6 +23,11 @@ constexpr std::array CommandTable{
             "list the records of a GBO object file (version 0 or 1): offset, IDs, data size, deleted", RunGboList},
     Command{"gbo cat", "FILE ID OBJECTID [THIRDID]",
             "write the data of one record of a GBO object file to standard output (THIRDID for version 1)", RunGboCat},
+    Command{"rom info", "FILE",
+            "print a cartridge image's header: title, colour flag, type, ROM and RAM size, checksum verdicts",
+            RunRomInfo},
+    Command{"rom tiles", "FILE [--offset N] --count K OUT.png",
+            "write K tiles from byte N (default 0) of a cartridge image as a PNG in four greys, 16 a row", RunRomTiles},
 };
 
 } // namespace
