@@ -18,16 +18,6 @@ namespace fs = std::filesystem;
 
 class FileReplacementTest : public ScratchTest {
 protected:
-    // The names in the scratch folder, sorted.
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Dir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
     static void Replace(const std::string& fileName, const Bytes& content)
     {
         TFileReplacement replacement(fileName);
