@@ -98,8 +98,8 @@ void CheckWritable(const std::string& fileName, const TGBDocumentRecords& record
     std::map<TKey, size_t> seen;
     for (size_t i = 0; i < records.size(); ++i) {
         const TGBDocumentRecord& r = records[i];
-        const std::string name = "record " + std::to_string(r.ID) + "/" + std::to_string(r.ObjectID) + "/" +
-                                 std::to_string(r.ThirdID);
+        const std::string name =
+            "record " + std::to_string(r.ID) + "/" + std::to_string(r.ObjectID) + "/" + std::to_string(r.ThirdID);
         if (r.ID == ProGboFile::DeletedID)
             Refuse(fileName, name + ": ID 65535 marks deleted records");
         if (r.Data.size() > static_cast<size_t>(INT32_MAX))

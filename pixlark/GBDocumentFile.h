@@ -133,8 +133,7 @@ public:
 
     // Checks the header record of records read from fileName: present, of kind `kind`, and of
     // a format version from 1 to maxVersion; else raises EGBDocument naming what it found.
-    TGBDocumentContent(const std::string& fileName, TGBDocumentRecords records, const TKind& kind,
-                       uint16_t maxVersion);
+    TGBDocumentContent(const std::string& fileName, TGBDocumentRecords records, const TKind& kind, uint16_t maxVersion);
 
     uint16_t GetVersion() const { return FVersion; }
     // A reader of the record with ID `id` (object and third ID 0), called `name` in messages;

@@ -73,8 +73,8 @@ std::string CellProblem(int32_t c, int32_t r, const TGBMapCell& cell)
     if (cell.ColorGroup > 2)
         return where + "colour group " + std::to_string(cell.ColorGroup) + ", and groups are 0-2";
     if (const int gbc = cell.Palette & 0x0F; gbc > 8)
-        return where + "GBC palette override " + std::to_string(gbc) + " names colour set " +
-               std::to_string(gbc - 1) + ", and colour sets are 0-7";
+        return where + "GBC palette override " + std::to_string(gbc) + " names colour set " + std::to_string(gbc - 1) +
+               ", and colour sets are 0-7";
     return "";
 }
 

@@ -1,7 +1,7 @@
 #include <pixlark/GBTileDocument.h>
 
-#include <platform/base/LittleEndian.h>
 #include <platform/base/List.h>
+#include <platform/base/LittleEndian.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,10 +22,10 @@ std::string TileSizeProblem(uint8_t size)
 
 std::string TileCountProblem(uint64_t count)
 {
-    return count <= TGBTileDocument::MaxTiles ? ""
-                                              : std::to_string(count) + " tiles, more than the " +
-                                                    std::to_string(TGBTileDocument::MaxTiles) +
-                                                    " a tile-set document holds";
+    return count <= TGBTileDocument::MaxTiles
+               ? ""
+               : std::to_string(count) + " tiles, more than the " + std::to_string(TGBTileDocument::MaxTiles) +
+                     " a tile-set document holds";
 }
 
 std::string PixelProblem(size_t tile, int32_t x, int32_t y, uint8_t value)
@@ -44,9 +44,9 @@ std::string ColorSetProblem(size_t tile, int32_t slot, uint8_t value)
 
 std::string PaletteProblem(int32_t entry, uint8_t value)
 {
-    return value <= 3 ? ""
-                      : "palette entry " + std::to_string(entry) + " is " + std::to_string(value) +
-                            ", and shades are 0-3";
+    return value <= 3
+               ? ""
+               : "palette entry " + std::to_string(entry) + " is " + std::to_string(value) + ", and shades are 0-3";
 }
 
 std::string ModeProblem(uint32_t mode)
@@ -112,13 +112,11 @@ TGBDocumentRecord TilesRecord(const std::string& fileName, const TGBTileDocument
     platform::AppendLE32(record.Data, static_cast<uint32_t>(count));
     record.Data.reserve(5 + static_cast<size_t>(count) * static_cast<size_t>(TileBytes(doc.TileSize)));
     for (int32_t n = 0; n < count; ++n)
-        AppendTile(fileName, TileAt(fileName, doc.Tiles.Tiles, n), static_cast<size_t>(n), doc.TileSize,
-                   record.Data);
+        AppendTile(fileName, TileAt(fileName, doc.Tiles.Tiles, n), static_cast<size_t>(n), doc.TileSize, record.Data);
     return record;
 }
 
-void AppendColors(const std::string& fileName, const char* sets, const TGBColorSets& colors,
-                  std::vector<uint8_t>& data)
+void AppendColors(const std::string& fileName, const char* sets, const TGBColorSets& colors, std::vector<uint8_t>& data)
 {
     for (size_t i = 0; i < colors.size(); ++i) {
         CheckDocumentValue(fileName, ColorProblem(sets, i, colors[i]));
@@ -221,10 +219,7 @@ TGBTileDocument::TGBTileDocument() : Palette{0, 1, 2, 3}
 
 void TGBTileDocument::Load(const std::string& fileName) { FromRecords(fileName, ReadDocumentRecords(fileName)); }
 
-void TGBTileDocument::Save(const std::string& fileName) const
-{
-    SaveDocumentRecords(fileName, ToRecords(fileName));
-}
+void TGBTileDocument::Save(const std::string& fileName) const { SaveDocumentRecords(fileName, ToRecords(fileName)); }
 
 TGBDocumentRecords TGBTileDocument::ToRecords(const std::string& fileName) const
 {

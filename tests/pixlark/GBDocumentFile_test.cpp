@@ -50,10 +50,7 @@ Bytes RawRecord(uint16_t id, uint16_t objectId, uint16_t thirdId, const Bytes& d
     return bytes;
 }
 
-Bytes RawRecord(uint16_t id, const Bytes& data)
-{
-    return RawRecord(id, 0, 0, data, static_cast<int32_t>(data.size()));
-}
+Bytes RawRecord(uint16_t id, const Bytes& data) { return RawRecord(id, 0, 0, data, static_cast<int32_t>(data.size())); }
 
 // What was written is what is read, in order and with the offsets of the file's walk; a record
 // with no data and identifiers that differ only in the third ID are records like any other.
@@ -135,7 +132,9 @@ TEST_F(DocumentFileTest, RecordsNoReaderWouldTakeBackAreNotWritten)
         std::string Message;
     } cases[] = {
         {"deleted ID", {Record(65535, 1, 2, {})}, "record 65535/1/2: ID 65535 marks deleted records"},
-        {"twice", {Record(3, 1, 0, {}), Record(4, 0, 0, {}), Record(3, 1, 0, Text("x"))}, "record 3/1/0 is there twice"},
+        {"twice",
+         {Record(3, 1, 0, {}), Record(4, 0, 0, {}), Record(3, 1, 0, Text("x"))},
+         "record 3/1/0 is there twice"},
         {"too many", TGBDocumentRecords(MaxDocumentRecords + 1), "257 records; a document holds at most 256"},
     };
     const std::string file = PathOf("doc");

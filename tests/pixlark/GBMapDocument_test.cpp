@@ -251,10 +251,10 @@ TEST_F(MapDocumentTest, TheTileSetIsLoadedThroughTheReference)
         doc.LoadTileSet(map, loaded);
         ADD_FAILURE();
     } catch (const EGBDocument& e) {
-        EXPECT_EQ(std::string(e.what()), map + ": the tile set it refers to cannot be read: " +
-                                             PathOf("maps/tiles/not-a-set.tiles") +
-                                             ": the header record at offset 4: this is a map document, not a "
-                                             "tile-set document");
+        EXPECT_EQ(std::string(e.what()),
+                  map + ": the tile set it refers to cannot be read: " + PathOf("maps/tiles/not-a-set.tiles") +
+                      ": the header record at offset 4: this is a map document, not a "
+                      "tile-set document");
     }
     EXPECT_EQ(loaded.Tiles.Tiles.GetCount(), 1);
 }

@@ -1,6 +1,6 @@
 #include <pixlark/GBTileDocument.h>
-#include <platform/base/LittleEndian.h>
 #include <platform/base/List.h>
+#include <platform/base/LittleEndian.h>
 
 #include "DocumentTesting.h"
 
@@ -27,10 +27,7 @@ void FillTiles(TGBTileDocument& doc, TGBTileSize size, int32_t count)
 }
 
 // Two documents hold the same: the records their files would hold.
-void ExpectSame(const TGBTileDocument& a, const TGBTileDocument& b)
-{
-    EXPECT_EQ(a.ToRecords("a"), b.ToRecords("b"));
-}
+void ExpectSame(const TGBTileDocument& a, const TGBTileDocument& b) { EXPECT_EQ(a.ToRecords("a"), b.ToRecords("b")); }
 
 TGBDocumentRecord Unknown(uint16_t id, uint16_t objectId, const Bytes& data)
 {
@@ -121,7 +118,8 @@ TEST_F(TileDocumentTest, SavedDocumentsLoadTheSame)
         int32_t w = 0, h = 0;
         DetermineTileSize(size, w, h);
         const std::vector<std::tuple<uint16_t, uint16_t, size_t>> expected{
-            {1, 0, 6}, {2, 0, 5 + 9 * static_cast<size_t>(w * h + 2)}, {3, 0, 262}, {40, 0, 13}, {2, 1, 0}, {9000, 7, 3}};
+            {1, 0, 6},   {2, 0, 5 + 9 * static_cast<size_t>(w * h + 2)}, {3, 0, 262}, {40, 0, 13}, {2, 1, 0},
+            {9000, 7, 3}};
         EXPECT_EQ(keys, expected);
         ASSERT_EQ(loaded.OtherRecords.size(), 3u);
         EXPECT_EQ(loaded.OtherRecords[0].Offset, toc[3].Offset);
@@ -192,15 +190,18 @@ TEST_F(TileDocumentTest, DamagedRecordsAreRefusedExactly)
          tiles + "65537 tiles, more than the 65536 a tile-set document holds" + at(tilesData + 1)},
         {"count and size disagree", with(1, [](Bytes& d) { d[1] = 3; }),
          tiles + "137 data bytes where 3 tiles of 66 bytes take 203"},
-        {"cut tile", with(1, [](Bytes& d) { d.pop_back(); }), tiles + "136 data bytes where 2 tiles of 66 bytes take 137"},
+        {"cut tile", with(1, [](Bytes& d) { d.pop_back(); }),
+         tiles + "136 data bytes where 2 tiles of 66 bytes take 137"},
         {"pixel", with(1, [](Bytes& d) { d[5 + 66 + 2 * 8 + 5] = 4; }),
          tiles + "tile 1: pixel (5, 2) holds 4, and pixel values are 0-3" + at(tilesData + 5 + 66 + 21)},
         {"colour set", with(1, [](Bytes& d) { d[5 + 65] = 8; }),
          tiles + "tile 0: colour set 8 for slot 1, and colour sets are 0-7" + at(tilesData + 5 + 65)},
         {"palette", with(2, [](Bytes& d) { d[2] = 4; }),
          colors + "palette entry 2 is 4, and shades are 0-3" + at(colorsData + 2)},
-        {"mode", with(2, [](Bytes& d) { d[4] = 5; }), colors + "colour mode 5 is none of the five (0-4)" + at(colorsData + 4)},
-        {"slot", with(2, [](Bytes& d) { d[5] = 2; }), colors + "colour-set slot 2 is neither 0 nor 1" + at(colorsData + 5)},
+        {"mode", with(2, [](Bytes& d) { d[4] = 5; }),
+         colors + "colour mode 5 is none of the five (0-4)" + at(colorsData + 4)},
+        {"slot", with(2, [](Bytes& d) { d[5] = 2; }),
+         colors + "colour-set slot 2 is neither 0 nor 1" + at(colorsData + 5)},
         {"system colour", with(2, [](Bytes& d) { platform::PutLE32(d.data() + 6 + 128 + 8, 0x8000000F); }),
          colors + "SGB colour 2 is $8000000F, and a colour's top byte must be 0 (no system colours)" +
              at(colorsData + 6 + 128 + 8)},
