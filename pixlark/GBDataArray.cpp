@@ -29,7 +29,8 @@ std::string AsC(std::span<const uint8_t> data, const std::string& name, const st
 
 std::string AsAsm(std::span<const uint8_t> data, const std::string& name, const std::string& comment)
 {
-    return (comment.empty() ? "" : "; " + comment + "\n") + name + ":\n" + ByteLines(data, 16, "    db ", "$%02X", "\n");
+    return (comment.empty() ? "" : "; " + comment + "\n") + name + ":\n" +
+           ByteLines(data, 16, "    db ", "$%02X", "\n");
 }
 
 } // namespace

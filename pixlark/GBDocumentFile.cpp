@@ -117,15 +117,16 @@ void CheckDocumentValue(const std::string& fileName, const std::string& problem)
         Refuse(fileName, problem);
 }
 
-TGBDocumentRecords ReadDocumentRecords(const std::string& fileName)
+TGBDocumentRecords ReadDocumentRecords(const std::string& fileName, const std::string& name)
 {
+    const std::string& called = name.empty() ? fileName : name;
     try {
         TGBORecordFile opened(fileName, gbomReadOnly, ProGboFile::RecordFormat);
-        return ReadRecords(opened, fileName);
+        return ReadRecords(opened, called);
     } catch (const platform::EFileInUse&) {
-        InUse(fileName);
+        InUse(called);
     } catch (const ProGboFile::EGBOError& e) {
-        Refuse(fileName, e.what());
+        Refuse(called, e.what());
     }
 }
 

@@ -56,8 +56,9 @@ void CheckDocumentValue(const std::string& fileName, const std::string& problem)
 // of version 1, and when it is damaged: a record with a negative size, bytes after the last
 // whole record (a file cut short), two records with the same identifiers, more than
 // MaxDocumentRecords records. A file that cannot be opened or read raises the file stream's
-// platform::EStreamError, which names it.
-TGBDocumentRecords ReadDocumentRecords(const std::string& fileName);
+// platform::EStreamError, which names it. The other messages call the file `name` when it is
+// given (a reader of a copy says what it is a copy of), else fileName.
+TGBDocumentRecords ReadDocumentRecords(const std::string& fileName, const std::string& name = "");
 
 // Writes the records in their order as a new version-1 GBO file fileName, created or emptied:
 // for a caller that replaces files its own way. Refuses (EGBDocument) records that no reader

@@ -52,10 +52,7 @@ const char* ConsoleName(TGBExportTarget target) { return IsGBCTarget(target) ? "
 
 [[noreturn]] void Refuse(const std::string& message) { throw EGBExport(message); }
 
-std::string CellName(int32_t c, int32_t r)
-{
-    return "map cell (" + std::to_string(c) + ", " + std::to_string(r) + ")";
-}
+std::string CellName(int32_t c, int32_t r) { return "map cell (" + std::to_string(c) + ", " + std::to_string(r) + ")"; }
 
 // Pixel values above 3 are refused here, naming the tile as the document numbers it, before the
 // tile is cut into blocks that the 2bpp encoder would number instead.
@@ -209,7 +206,7 @@ std::string MissingTileProblem(const TGBMapType& map, int32_t tileCount)
         for (int32_t c = 0; c < map.Width; ++c)
             if (const uint16_t tile = map.Cells[static_cast<size_t>(r) * map.Width + c].Tile; tile >= tileCount)
                 return CellName(c, r) + " names tile " + std::to_string(tile) + ", but the tile set holds " +
-                       std::to_string(tileCount) + " tiles";
+                       std::to_string(tileCount) + (tileCount == 1 ? " tile" : " tiles");
     return "";
 }
 

@@ -54,8 +54,8 @@ std::unique_ptr<TGBTile> ReadBlock(const platform::TSurface& sheet, int32_t left
             const uint32_t pixel = sheet.Row(y)[x];
             const auto value = std::find(palette.begin(), palette.end(), pixel);
             if (value == palette.end()) {
-                const std::string where = name + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                                          Hex(pixel);
+                const std::string where =
+                    name + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + Hex(pixel);
                 if (seen.size() == 4)
                     Refuse(where + ", the fifth colour of the 8x8 block at (" + std::to_string(left) + ", " +
                            std::to_string(top) + "); a tile has at most four");

@@ -58,7 +58,7 @@ protected:
         second->ColorSet[0] = 2;
         second->ColorSet[1] = 5;
         Map.SetBounds(3, 2, false);
-        const TGBMapCell cells[] = {{1, 0, 0, 0},    {0, 0, 0x10, 0x0004}, {1, 0, 0xA0, 0},
+        const TGBMapCell cells[] = {{1, 0, 0, 0},      {0, 0, 0x10, 0x0004}, {1, 0, 0xA0, 0},
                                     {0, 0, 0, 0x0300}, {0, 2, 0x08, 0},      {1, 0, 0x30, 0}};
         std::copy(std::begin(cells), std::end(cells), Map.Cells.get());
     }
@@ -108,7 +108,8 @@ TEST(ExportMapTiles, LargerTilesGoOutAsTheirBlocks)
     Cell(map, 1, 0) = {0, 0, 0x10, 0};
     EXPECT_EQ(ExportMapTiles(map, tiles.Tiles, gbts16x16, gbetGBC), (Bytes{4, 6, 2, 0, 5, 7, 3, 1}));
     EXPECT_EQ(ExportMapTiles(map, tiles.Tiles, gbts16x16, gbetDMG), (Bytes{4, 6, 0, 2, 5, 7, 1, 3}));
-    EXPECT_EQ(ExportMapAttributes(map, tiles.Tiles, gbts16x16, 0, gbetGBC), (Bytes{0, 0, 0x20, 0x20, 0, 0, 0x20, 0x20}));
+    EXPECT_EQ(ExportMapAttributes(map, tiles.Tiles, gbts16x16, 0, gbetGBC),
+              (Bytes{0, 0, 0x20, 0x20, 0, 0, 0x20, 0x20}));
     Cell(map, 1, 0).Flags = 0x20;
     EXPECT_EQ(ExportMapTiles(map, tiles.Tiles, gbts8x16, gbetGBC), (Bytes{2, 1, 3, 0}));
 }
@@ -169,33 +170,54 @@ TEST(Export, RefusalsNameTheLimit)
         {"blocks of larger tiles", [&] { ExportTileData(large.Tiles, gbts16x16, gbetDMGBackground); },
          "388 tiles of 8x8 pixels, more than the 384 of DMG video memory"},
         {"no tiles", [&] { ExportTileData(TGBTileSet().Tiles, gbts8x8, gbetGBC); }, "the tile set holds no tiles"},
-        {"pixel", [&] {
+        {"pixel",
+         [&] {
              static_cast<TGBTile*>(three.Tiles.Get(1))->Pixels[2 * 32 + 9] = 4;
              ExportTileData(three.Tiles, gbts16x16, gbetGBC);
-         }, "tile 1: pixel (9, 2) holds 4, more than 2 bits"},
-        {"wider than the background", [&] { ExportMapTiles(*mapOf(33, 1, {}), three.Tiles, gbts8x8, gbetDMGBackground); },
+         },
+         "tile 1: pixel (9, 2) holds 4, more than 2 bits"},
+        {"wider than the background",
+         [&] { ExportMapTiles(*mapOf(33, 1, {}), three.Tiles, gbts8x8, gbetDMGBackground); },
          "the map takes 33x1 tiles of 8x8 pixels, more than the 32x32 of the background"},
         {"taller in blocks", [&] { ExportMapTiles(*mapOf(16, 17, {}), three.Tiles, gbts16x16, gbetGBCBackground); },
          "the map takes 32x34 tiles of 8x8 pixels, more than the 32x32 of the background"},
         {"no cells", [&] { ExportMapTiles(*mapOf(0, 4, {}), three.Tiles, gbts8x8, gbetGBC); }, "the map has no cells"},
-        {"missing tile", [&] {
+        {"missing tile",
+         [&] {
              auto map = mapOf(3, 2, {});
              map->Cells[5].Tile = 40;
              ExportMapTiles(*map, three.Tiles, gbts8x8, gbetDMG);
-         }, "map cell (2, 1) names tile 40, but the tile set holds 3 tiles"},
-        {"DMG map byte", [&] { ExportMapTiles(*mapOf(1, 1, {256, 0, 0, 0}), beyondByte.Tiles, gbts8x8, gbetDMG); },
+         },
+         "map cell (2, 1) names tile 40, but the tile set holds 3 tiles"},
+        {"DMG map byte",
+         [&] {
+             ExportMapTiles(*mapOf(1, 1, {256, 0, 0, 0}), beyondByte.Tiles, gbts8x8, gbetDMG);
+         },
          "map cell (0, 0): 8x8 tile 256 lies beyond the 256 a DMG map byte names (0-255)"},
-        {"GBC map byte, bank 0", [&] { ExportMapTiles(*mapOf(1, 1, {383, 0, 0, 0}), beyondByte.Tiles, gbts8x8, gbetGBC); },
+        {"GBC map byte, bank 0",
+         [&] {
+             ExportMapTiles(*mapOf(1, 1, {383, 0, 0, 0}), beyondByte.Tiles, gbts8x8, gbetGBC);
+         },
          "map cell (0, 0): 8x8 tile 383 lies outside the tiles a GBC map byte names (0-255 in bank 0, 384-639 in bank "
          "1)"},
-        {"GBC map byte, bank 1", [&] { ExportMapTiles(*mapOf(2, 1, {640, 0, 0, 0}), beyondByte.Tiles, gbts8x8, gbetGBC); },
+        {"GBC map byte, bank 1",
+         [&] {
+             ExportMapTiles(*mapOf(2, 1, {640, 0, 0, 0}), beyondByte.Tiles, gbts8x8, gbetGBC);
+         },
          "map cell (0, 0): 8x8 tile 640 lies outside the tiles a GBC map byte names (0-255 in bank 0, 384-639 in bank "
          "1)"},
-        {"palette override", [&] { ExportMapAttributes(*mapOf(2, 2, {0, 0, 0, 0x000A}), three.Tiles, gbts8x8, 0, gbetGBC); },
+        {"palette override",
+         [&] {
+             ExportMapAttributes(*mapOf(2, 2, {0, 0, 0, 0x000A}), three.Tiles, gbts8x8, 0, gbetGBC);
+         },
          "map cell (0, 0) uses GBC palette 9, beyond the 8 background palettes (0-7)"},
-        {"tile's colour set", [&] { ExportMapAttributes(*mapOf(2, 2, {2, 0, 0, 0}), three.Tiles, gbts8x8, 0, gbetGBC); },
+        {"tile's colour set",
+         [&] {
+             ExportMapAttributes(*mapOf(2, 2, {2, 0, 0, 0}), three.Tiles, gbts8x8, 0, gbetGBC);
+         },
          "map cell (0, 0) uses GBC palette 8, beyond the 8 background palettes (0-7)"},
-        {"attributes of a DMG", [&] { ExportMapAttributes(*mapOf(1, 1, {}), three.Tiles, gbts8x8, 0, gbetDMGBackground); },
+        {"attributes of a DMG",
+         [&] { ExportMapAttributes(*mapOf(1, 1, {}), three.Tiles, gbts8x8, 0, gbetDMGBackground); },
          "attribute bytes are for the GBC; the DMG has none"},
     };
     for (const auto& c : cases) {
@@ -214,7 +236,8 @@ TEST(Export, RefusalsNameTheLimit)
     EXPECT_EQ(ExportTileData(dmgFull.Tiles, gbts8x8, gbetDMG).size(), 384u * 16);
     EXPECT_EQ(ExportTileData(gbcFull.Tiles, gbts8x8, gbetGBC).size(), 768u * 16);
     EXPECT_EQ(ExportMapTiles(*mapOf(32, 32, {}), three.Tiles, gbts8x8, gbetGBCBackground).size(), 1024u);
-    EXPECT_EQ(ExportMapTiles(*mapOf(33, 1, {}), three.Tiles, gbts8x8, gbetDMG).size(), 33u) << "no background: any size";
+    EXPECT_EQ(ExportMapTiles(*mapOf(33, 1, {}), three.Tiles, gbts8x8, gbetDMG).size(), 33u)
+        << "no background: any size";
 }
 
 // What a console program makes of the exports (tile data into video memory, then the map and

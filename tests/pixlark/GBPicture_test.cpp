@@ -65,12 +65,16 @@ TEST(ImportTileSheet, RefusalsNameThePixelAndAddNothing)
     } cases[] = {
         {"fifth colour", fifth, Palette,
          "s.png: pixel (13, 2) is #FF0000, the fifth colour of the 8x8 block at (8, 0); a tile has at most four"},
-        {"not in the palette", stranger, Palette, "s.png: pixel (3, 9) is #123456, which is not in the palette " + palette},
+        {"not in the palette", stranger, Palette,
+         "s.png: pixel (3, 9) is #123456, which is not in the palette " + palette},
         {"width", Sheet(20, 16, Pattern), Palette,
          "s.png: the sheet is 20x16 pixels; its width and height must be multiples of 8"},
         {"height", Sheet(8, 12, Pattern), Palette,
          "s.png: the sheet is 8x12 pixels; its width and height must be multiples of 8"},
-        {"palette", Sheet(8, 8, Pattern), {0x000000, 0xFFFFFF, 0x000000, 0x808080}, "s.png: the palette holds #000000 twice"},
+        {"palette",
+         Sheet(8, 8, Pattern),
+         {0x000000, 0xFFFFFF, 0x000000, 0x808080},
+         "s.png: the palette holds #000000 twice"},
         {"too large", Sheet(8, 65536 * 8 + 8, [](int32_t, int32_t) { return 0; }), Palette,
          "s.png: the sheet is 8x524296 pixels, more than the 4194304 of 65536 tiles"},
     };

@@ -2,6 +2,7 @@
 // or with --format c / asm the stream as a C array or assembler db lines, ready to include in a
 // console program.
 #include <tools/gbtool/commands.h>
+#include <tools/gbtool/options.h>
 
 #include <pixlark/GBDataArray.h>
 #include <pixlark/GBPack.h>
@@ -44,26 +45,13 @@ int RunPack(Args args)
 {
     static constexpr std::array<std::string_view, 2> valueOptions{"format", "name"};
     const platform::TProgramArgs parsed = platform::ParseProgramArgs(args, valueOptions);
-    const std::string* format = parsed.Find("format");
-    const std::string* name = parsed.Find("name");
-    const std::string kind = format ? *format : "bin";
-    if (kind != "bin" && kind != "c" && kind != "asm")
-        UsageError("--format takes bin, c or asm, not '" + kind + "'");
-    if (kind == "bin" && name)
-        UsageError("--name goes with --format c or asm");
-    if (kind != "bin" && !name)
-        UsageError("--format " + kind + " needs --name NAME");
-    if (name && !pixlark::IsDataArrayName(*name))
-        UsageError("--name must be a C identifier (letters, digits, _), not '" + *name + "'");
+    const DataArrayOptions options = ParseDataArrayOptions(parsed);
     const auto [in, out] = InAndOut(parsed);
 
     const Converted packed = ConvertInput(in, pixlark::GBPack);
     const std::string comment = "gbtool pack: " + std::to_string(packed.InputSize) + " bytes packed into " +
                                 std::to_string(packed.Bytes.size());
-    const pixlark::TGBDataFormat dataFormat = kind == "c"     ? pixlark::gbdfC
-                                              : kind == "asm" ? pixlark::gbdfAsm
-                                                              : pixlark::gbdfBinary;
-    WriteOutput(out, pixlark::FormatDataArray(packed.Bytes, dataFormat, name ? *name : "", comment));
+    WriteOutput(out, pixlark::FormatDataArray(packed.Bytes, options.Format, options.Name, comment));
     return ExitOk;
 }
 
