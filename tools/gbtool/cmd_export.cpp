@@ -71,7 +71,8 @@ int RunExportTiles(Args args)
     const ExportOptions options = ParseExportOptions(platform::ParseProgramArgs(args, ValueOptions, flagOptions));
     pixlark::TGBTileDocument doc;
     LoadTileDocument(options.In, doc);
-    WriteExport(options, "tiles (" + std::to_string(doc.Tiles.Tiles.GetCount()) + " tiles of " + SizeName(doc.TileSize) + ")",
+    WriteExport(options,
+                "tiles (" + std::to_string(doc.Tiles.Tiles.GetCount()) + " tiles of " + SizeName(doc.TileSize) + ")",
                 [&] { return pixlark::ExportTileData(doc.Tiles.Tiles, doc.TileSize, options.Target); });
     return ExitOk;
 }
@@ -92,8 +93,8 @@ int RunExportMap(Args args)
                              std::to_string(map.Map.Width) + "x" + std::to_string(map.Map.Height) + " cells of " +
                              SizeName(tiles.TileSize) + ")";
     WriteExport(options, what, [&] {
-        return attributes ? pixlark::ExportMapAttributes(map.Map, tiles.Tiles.Tiles, tiles.TileSize,
-                                                         tiles.ColorSetSlot, options.Target)
+        return attributes ? pixlark::ExportMapAttributes(map.Map, tiles.Tiles.Tiles, tiles.TileSize, tiles.ColorSetSlot,
+                                                         options.Target)
                           : pixlark::ExportMapTiles(map.Map, tiles.Tiles.Tiles, tiles.TileSize, options.Target);
     });
     return ExitOk;

@@ -24,9 +24,10 @@ std::optional<pixlark::TColor> ParseColor(std::string_view text)
         return std::nullopt;
     uint32_t rgb = 0;
     for (char c : text) {
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                                              : -1;
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
         if (digit < 0)
             return std::nullopt;
         rgb = rgb << 4 | static_cast<uint32_t>(digit);
@@ -45,8 +46,8 @@ std::array<pixlark::TColor, 4> ParsePalette(const std::string& text)
             (comma == std::string::npos) == last ? ParseColor(std::string_view(text).substr(start, comma - start))
                                                  : std::nullopt;
         if (!color)
-            UsageError("--palette takes four colours RRGGBB,RRGGBB,RRGGBB,RRGGBB (pixel values 0 to 3), not '" +
-                       text + "'");
+            UsageError("--palette takes four colours RRGGBB,RRGGBB,RRGGBB,RRGGBB (pixel values 0 to 3), not '" + text +
+                       "'");
         palette[i] = *color;
         start = comma + 1;
     }

@@ -89,9 +89,8 @@ int RunRenderMap(Args args)
     LoadMapDocument(in, map);
     pixlark::TGBTileDocument tiles;
     LoadMapTileSet(in, map, tiles);
-    WritePicture(in, out, [&] {
-        return pixlark::RenderMap(map.Map, tiles.Tiles.Tiles, tiles.TileSize, *Colors(tiles, mode));
-    });
+    WritePicture(in, out,
+                 [&] { return pixlark::RenderMap(map.Map, tiles.Tiles.Tiles, tiles.TileSize, *Colors(tiles, mode)); });
     return ExitOk;
 }
 
