@@ -21,8 +21,9 @@ public:
 
     // Where the caller writes the new content (and closes it again) before Commit.
     const std::string& GetNewFileName() const { return FNewName; }
-    // Makes the new file durable, renames it over the old name and makes the rename durable;
-    // raises EWriteError naming the file when one of these fails (the old file then stays).
+    // Makes the new file durable, renames it over the old name and makes the rename durable.
+    // Raises EWriteError naming the file when a step fails: before the rename the old file
+    // stays; after it (the folder's flush) the new file is in place but may not survive a crash.
     void Commit();
 
 private:
