@@ -55,7 +55,7 @@ enum TFileMode : uint8_t {
 
 // A file opened with a lock that every TFileStream takes (flock on its own descriptor), so
 // exclusive holds exclude every other opener, in this process or any other, for as long as
-// the stream lives. A file held by another opener raises EFOpenError (EFCreateError for
+// the stream lives. A file held by another opener raises EFileInUse (EFCreateError for
 // fmCreate) at once; an existing file is never emptied while someone else holds it.
 // Freeing the stream closes the file and releases the lock.
 class TFileStream : public TStream {

@@ -20,17 +20,17 @@ struct TPngImage {
     TPngImage& operator=(const TPngImage&) = delete;
 };
 
-[[noreturn]] void Fail(const std::string& what, const std::string& path, const png_image& image)
+[[noreturn]] void Fail(const std::string& what, const std::string& path, const std::string& reason)
 {
-    throw EInvalidGraphic(what + " \"" + path + "\": " + image.message);
+    throw EInvalidGraphic(what + " \"" + path + "\": " + reason);
 }
 
-// Describes `surface` to the writer in `image` and returns its pixels as 8-bit RGB.
-std::vector<uint8_t> PrepareRGB(const TSurface& surface, png_image& image)
+// The image header for `surface` and its pixels as 8-bit RGB bytes.
+std::vector<uint8_t> PrepareWrite(const TSurface& surface, TPngImage& png)
 {
-    image.width = static_cast<png_uint_32>(surface.Width);
-    image.height = static_cast<png_uint_32>(surface.Height);
-    image.format = PNG_FORMAT_RGB;
+    png.Image.width = static_cast<png_uint_32>(surface.Width);
+    png.Image.height = static_cast<png_uint_32>(surface.Height);
+    png.Image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgb;
     GuardAllocation([&] { rgb.resize(surface.Pixels.size() * 3); });
     for (size_t i = 0; i < surface.Pixels.size(); ++i) {
@@ -42,28 +42,44 @@ std::vector<uint8_t> PrepareRGB(const TSurface& surface, png_image& image)
     return rgb;
 }
 
+// Decodes the picture whose header `png` has read into `surface`.
+void FinishRead(TPngImage& png, TSurface& surface, const std::string& path)
+{
+    // BGRA in memory is one little-endian $AARRGGBB word per pixel: the surface layout plus alpha.
+    png.Image.format = PNG_FORMAT_BGRA;
+    TSurface loaded;
+    GuardAllocation(
+        [&] { loaded.Resize(static_cast<int32_t>(png.Image.width), static_cast<int32_t>(png.Image.height)); });
+    static_assert(std::endian::native == std::endian::little, "surface words are read as BGRA bytes");
+    if (!png_image_finish_read(&png.Image, nullptr, loaded.Pixels.data(), 0, nullptr))
+        Fail("Cannot read PNG", path, png.Image.message);
+    for (uint32_t& p : loaded.Pixels)
+        p &= 0x00FFFFFF;
+    surface = std::move(loaded);
+}
+
 } // namespace
 
 void SaveSurfaceToPng(const TSurface& surface, const std::string& path)
 {
     TPngImage png;
-    const std::vector<uint8_t> rgb = PrepareRGB(surface, png.Image);
+    const std::vector<uint8_t> rgb = PrepareWrite(surface, png);
     if (!png_image_write_to_file(&png.Image, path.c_str(), 0, rgb.data(), 0, nullptr))
-        Fail("Cannot write PNG", path, png.Image);
+        Fail("Cannot write PNG", path, png.Image.message);
 }
 
-std::vector<uint8_t> EncodeSurfaceAsPng(const TSurface& surface)
+std::vector<uint8_t> EncodeSurfaceToPng(const TSurface& surface)
 {
     TPngImage png;
-    const std::vector<uint8_t> rgb = PrepareRGB(surface, png.Image);
+    const std::vector<uint8_t> rgb = PrepareWrite(surface, png);
     // The first call measures, the second writes.
     png_alloc_size_t size = 0;
     if (!png_image_write_to_memory(&png.Image, nullptr, &size, 0, rgb.data(), 0, nullptr))
-        throw EInvalidGraphic(std::string("Cannot encode PNG: ") + png.Image.message);
+        Fail("Cannot make PNG", "picture", png.Image.message);
     std::vector<uint8_t> bytes;
     GuardAllocation([&] { bytes.resize(size); });
     if (!png_image_write_to_memory(&png.Image, bytes.data(), &size, 0, rgb.data(), 0, nullptr))
-        throw EInvalidGraphic(std::string("Cannot encode PNG: ") + png.Image.message);
+        Fail("Cannot make PNG", "picture", png.Image.message);
     bytes.resize(size);
     return bytes;
 }
@@ -72,18 +88,21 @@ void LoadSurfaceFromPng(TSurface& surface, const std::string& path)
 {
     TPngImage png;
     if (!png_image_begin_read_from_file(&png.Image, path.c_str()))
-        Fail("Cannot read PNG", path, png.Image);
-    // BGRA in memory is one little-endian $AARRGGBB word per pixel: the surface layout plus alpha.
-    png.Image.format = PNG_FORMAT_BGRA;
-    TSurface loaded;
-    GuardAllocation(
-        [&] { loaded.Resize(static_cast<int32_t>(png.Image.width), static_cast<int32_t>(png.Image.height)); });
-    static_assert(std::endian::native == std::endian::little, "surface words are read as BGRA bytes");
-    if (!png_image_finish_read(&png.Image, nullptr, loaded.Pixels.data(), 0, nullptr))
-        Fail("Cannot read PNG", path, png.Image);
-    for (uint32_t& p : loaded.Pixels)
-        p &= 0x00FFFFFF;
-    surface = std::move(loaded);
+        Fail("Cannot read PNG", path, png.Image.message);
+    FinishRead(png, surface, path);
+}
+
+void DecodeSurfaceFromPng(TSurface& surface, std::span<const uint8_t> data, const std::string& name, int64_t maxPixels)
+{
+    TPngImage png;
+    if (!png_image_begin_read_from_memory(&png.Image, data.data(), data.size()))
+        Fail("Cannot read PNG", name, png.Image.message);
+    const int64_t pixels = int64_t{png.Image.width} * png.Image.height;
+    if (pixels > maxPixels)
+        Fail("Cannot read PNG", name,
+             "the picture is " + std::to_string(png.Image.width) + "x" + std::to_string(png.Image.height) +
+                 " pixels, more than " + std::to_string(maxPixels));
+    FinishRead(png, surface, name);
 }
 
 } // namespace platform

@@ -111,6 +111,7 @@ TEST_F(FileStreamTest, LocksExcludeOtherOpenersInThisProcess)
             } catch (const EStreamError& e) {
                 EXPECT_NE(std::string(e.what()).find("\": the file is in use"), std::string::npos) << e.what();
                 EXPECT_EQ(c.second == fmCreate, dynamic_cast<const EFCreateError*>(&e) != nullptr);
+                EXPECT_EQ(c.second != fmCreate, dynamic_cast<const EFileInUse*>(&e) != nullptr);
             }
         }
     }
@@ -125,8 +126,8 @@ TEST_F(FileStreamTest, LocksExcludeOtherProcesses)
     {
         FileHolder holder(name, "rw");
         ASSERT_TRUE(holder.Held);
-        EXPECT_THROW(TFileStream(name, fmOpenRead), EFOpenError);
-        EXPECT_THROW(TFileStream(name, fmOpenReadWrite), EFOpenError);
+        EXPECT_THROW(TFileStream(name, fmOpenRead), EFileInUse);
+        EXPECT_THROW(TFileStream(name, fmOpenReadWrite), EFileInUse);
         holder.Release();
         EXPECT_NO_THROW(TFileStream(name, fmOpenReadWrite));
     }

@@ -177,7 +177,7 @@ int RunRomTiles(Args args)
              " end at byte " + std::to_string(end) + ", past the end of its " + std::to_string(image.size()) +
              " bytes");
     const std::span<const uint8_t> tiles(image.data() + offset, static_cast<size_t>(end - offset));
-    WriteOutput(out, platform::EncodeSurfaceAsPng(TilesPicture(tiles, count)));
+    WriteOutput(out, platform::EncodeSurfaceToPng(TilesPicture(tiles, count)));
     return ExitOk;
 }
 

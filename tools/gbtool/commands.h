@@ -12,5 +12,10 @@ int RunGboList(Args args);
 int RunGboCat(Args args);
 int RunRomInfo(Args args);
 int RunRomTiles(Args args);
+int RunRenderTiles(Args args);
+int RunRenderMap(Args args);
+int RunExportTiles(Args args);
+int RunExportMap(Args args);
+int RunImportPng(Args args);
 
 } // namespace gbtool
