@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform::testing {
@@ -160,6 +161,30 @@ TColor PixelAt(TControl& Control, int32_t X, int32_t Y)
     if (!s.BoundsRect().Contains(p))
         return CLR_INVALID;
     return PixelToColor(s.Row(p.Y)[p.X]);
+}
+
+TSize TextSize(const TControl& Control, const std::string& Text)
+{
+    TCanvas measure;
+    measure.Font.Assign(Control.GetFont());
+    return measure.TextExtent(Text);
+}
+
+TRect InkBounds(TControl& Control, const TRect& Area, TColor Background)
+{
+    const TColor background = ColorToRGB(Background);
+    TRect box;
+    bool any = false;
+    for (int32_t y = Area.Top; y < Area.Bottom; ++y)
+        for (int32_t x = Area.Left; x < Area.Right; ++x) {
+            if (PixelAt(Control, x, y) == background)
+                continue;
+            box = any ? TRect{std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                              std::max(box.Bottom, y + 1)}
+                      : TRect{x, y, x + 1, y + 1};
+            any = true;
+        }
+    return box;
 }
 
 TColor ShownPixelAt(TCustomForm& Form, int32_t X, int32_t Y)
