@@ -40,6 +40,15 @@ uint32_t ButtonMessage(TMouseButton b, bool down, bool dbl)
     return down ? (dbl ? base + 2 : base) : base + 1;
 }
 
+// The character an Alt key press names: the one it types, else a letter's or digit's own key.
+uint32_t AcceleratorChar(const TInputEvent& Event)
+{
+    if (Event.Char != 0 && Event.Char <= 0xFF)
+        return Event.Char;
+    const bool letter = Event.Key >= 'A' && Event.Key <= 'Z', digit = Event.Key >= '0' && Event.Key <= '9';
+    return letter || digit ? Event.Key : 0;
+}
+
 } // namespace
 
 void DispatchInput(const TInputEvent& Event)
@@ -497,7 +506,11 @@ void TCustomForm::RouteKey(const TInputEvent& Event)
         // it back with PeekMessage.
         if (Event.Char != 0 && !alt)
             PostMessage(target->GetHandle(), WM_CHAR, Event.Char, 1);
-        if (target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, Event.Key, 1) == 0)
+        if (target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, Event.Key, 1) != 0)
+            break;
+        // A key nobody used: Alt with a character is first a control's accelerator (a label's
+        // "&R", say), then the menu bar's.
+        if (!alt || Perform(CM_DIALOGCHAR, AcceleratorChar(Event), 0) == 0)
             MenuBarKeyDown(*this, Event.Key, Event.Shift);
         break;
     case ikKeyUp:

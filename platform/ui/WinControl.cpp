@@ -178,6 +178,19 @@ TWinControl* TWinControl::FindNextControl(TWinControl* Current, bool GoForward, 
     return nullptr;
 }
 
+void TWinControl::Broadcast(TMessage& Message)
+{
+    // A receiver may free children, so walk a copy and skip the ones that left.
+    for (TControl* c : std::vector<TControl*>(Controls)) {
+        if (std::find(Controls.begin(), Controls.end(), c) == Controls.end())
+            continue;
+        auto proc = c->WindowProc;
+        proc(Message);
+        if (Message.Result != 0)
+            return;
+    }
+}
+
 void TWinControl::Realign() { AlignControls(GetClientRect()); }
 
 void TWinControl::AdjustClientRect(TRect&) {}
@@ -238,6 +251,7 @@ void TWinControl::Dispatch(TMessage& Message)
     case WM_SYSKEYUP: WMKeyUp(Message); break;
     case WM_CHAR: WMChar(Message); break;
     case CN_KEYDOWN: CNKeyDown(Message); break;
+    case CM_DIALOGCHAR: Broadcast(Message); break; // the children's accelerators, depth first
     default: TControl::Dispatch(Message); break;
     }
 }

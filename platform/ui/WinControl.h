@@ -62,6 +62,8 @@ public:
     // The child after (or before) Current in tab order, wrapping, that can take the focus;
     // with CheckTabStop only tab stops count. nullptr when there is none.
     TWinControl* FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop) const;
+    // Sends Message to each child in turn, bottom first, until one sets a nonzero Result.
+    void Broadcast(TMessage& Message);
 
     // Moves Control to the top (or the bottom) of the children's z-order.
     void SetZOrder(TControl& Control, bool Topmost);
