@@ -3,6 +3,7 @@
 #include <platform/testing/Testing.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Screen.h>
+#include <platform/ui/System.h>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,19 @@ void WhenWaiting(std::function<void(TCustomForm& Active)> Respond)
         if (TCustomForm* form = Screen->GetActiveForm())
             Respond(*form);
     };
+}
+
+TFakeClock::TFakeClock() : Now(GetTickCount())
+{
+    SetTickCountSource([this] { return Now; });
+}
+
+TFakeClock::~TFakeClock() { SetTickCountSource(nullptr); }
+
+void TFakeClock::Advance(uint32_t Milliseconds)
+{
+    Now += Milliseconds;
+    PumpUntilIdle();
 }
 
 TColor PixelAt(TControl& Control, int32_t X, int32_t Y)

@@ -2,6 +2,7 @@
 #include <platform/base/ScopeExit.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Form.h>
+#include <platform/ui/HintTracker.h>
 #include <platform/ui/MenuTracker.h>
 #include <platform/ui/Popup.h>
 #include <platform/ui/Screen.h>
@@ -395,11 +396,14 @@ void TCustomForm::HandleInput(const TInputEvent& Event)
     case ikMouseLeave:
         if (!GetCaptureControl())
             SetMouseControl(nullptr);
+        Application->GetHintTracker().MouseMoved(nullptr, {}, 0);
         break;
     case ikKeyDown:
     case ikKeyUp:
     case ikChar:
         SetKeyboardShiftState(Event.Shift);
+        if (Event.Kind == ikKeyDown)
+            Application->GetHintTracker().CancelHint();
         RouteKey(Event);
         break;
     case ikResize: SetBounds(GetLeft(), GetTop(), Event.Size.X, Event.Size.Y); break;
@@ -411,6 +415,7 @@ void TCustomForm::HandleInput(const TInputEvent& Event)
     case ikClose: Perform(WM_CLOSE, 0, 0); break;
     case ikActivate: Screen->SetActiveForm(this); break;
     case ikDeactivate:
+        Application->GetHintTracker().CancelHint();
         if (TControl* capture = GetCaptureControl(); capture && capture->GetParentForm() == this)
             capture->Perform(WM_CANCELMODE, 0, 0);
         break;
@@ -461,6 +466,10 @@ void TCustomForm::RouteMouse(const TInputEvent& Event)
         return;
     TControl* under = MouseTarget(Event.Pos);
     SetMouseControl(under);
+    if (Event.Kind == ikMouseMove)
+        Application->GetHintTracker().MouseMoved(under, ClientToScreen(Event.Pos), Event.Shift);
+    else if (Event.Kind != ikMouseUp)
+        Application->GetHintTracker().CancelHint();
     uint32_t keys = ShiftStateToKeys(Event.Shift);
     if (Event.Kind == ikMouseDown)
         keys |= ButtonKey(Event.Button);

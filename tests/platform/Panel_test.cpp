@@ -39,7 +39,7 @@ TEST(Panel, StartsWithTheClassicDefaults)
     EXPECT_EQ(panel.GetColor(), clBtnFace);
     EXPECT_FALSE(panel.GetParentColor());
     EXPECT_TRUE(panel.GetParentFont());
-    EXPECT_TRUE(panel.ParentShowHint);
+    EXPECT_TRUE(panel.GetParentShowHint());
     EXPECT_TRUE(panel.GetEnabled());
     EXPECT_TRUE(panel.GetVisible());
     EXPECT_FALSE(panel.TabStop);
