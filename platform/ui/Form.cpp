@@ -368,9 +368,7 @@ void TCustomForm::CMDialogKey(TMessage& Message)
         // Arrows move among the siblings of the focused control, tab stop or not.
         if (ActiveControl && ActiveControl->GetParent()) {
             bool forward = Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN;
-            TWinControl* parent = ActiveControl->GetParent();
-            TWinControl* next = parent->FindNextControl(ActiveControl, forward, false);
-            if (next && next->GetParent() == parent)
+            if (TWinControl* next = ActiveControl->GetParent()->FindNextControl(ActiveControl, forward, false, true))
                 next->SetFocus();
             Message.Result = 1;
         }

@@ -160,7 +160,8 @@ void CollectTabOrder(const std::vector<TWinControl*>& list, std::vector<TWinCont
 
 } // namespace
 
-TWinControl* TWinControl::FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop) const
+TWinControl* TWinControl::FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) const
 {
     std::vector<TWinControl*> order;
     CollectTabOrder(TabList, order, [](TWinControl* w) -> const std::vector<TWinControl*>& { return w->TabList; });
@@ -172,7 +173,7 @@ TWinControl* TWinControl::FindNextControl(TWinControl* Current, bool GoForward, 
     for (int32_t step = 1; step <= n; ++step) {
         int32_t i = ((start + (GoForward ? step : -step)) % n + n) % n;
         TWinControl* w = order[static_cast<size_t>(i)];
-        if (w != Current && w->CanFocus() && (!CheckTabStop || w->TabStop))
+        if (w != Current && w->CanFocus() && (!CheckTabStop || w->TabStop) && (!CheckParent || w->GetParent() == this))
             return w;
     }
     return nullptr;
