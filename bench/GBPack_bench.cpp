@@ -92,24 +92,13 @@ void PackFast(benchmark::State& state, const Bytes& input)
     state.counters["heap_per_byte"] = static_cast<double>(SearchHeap(input)) / static_cast<double>(input.size());
 }
 
-// FIXME: the automaton's benchmarks go with GBPackAutomaton.h, one release after the suffix trees.
-void PackAutomaton(benchmark::State& state, const Bytes& input)
+// Packing with another search (the plain one, or the automaton that served before the suffix
+// trees); each must give the library's stream.
+void PackOther(benchmark::State& state, const Bytes& input, Bytes (*pack)(std::span<const uint8_t>))
 {
     Bytes stream;
     for (auto _ : state) {
-        stream = gbpack_automaton::Pack(input);
-        benchmark::DoNotOptimize(stream.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
-    if (stream != pixlark::GBPack(input))
-        state.SkipWithError("the automaton gave a different stream");
-}
-
-void PackPlain(benchmark::State& state, const Bytes& input)
-{
-    Bytes stream;
-    for (auto _ : state) {
-        stream = gbpack_oracle::Pack(input);
+        stream = pack(input);
         benchmark::DoNotOptimize(stream.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
@@ -241,7 +230,8 @@ void RegisterPacking(const std::string& key, const Bytes& input)
     benchmark::RegisterBenchmark(("pack/fast/" + key).c_str(), PackFast, input)
         ->Unit(unit)
         ->ComputeStatistics("min", Fastest);
-    benchmark::RegisterBenchmark(("pack/automaton/" + key).c_str(), PackAutomaton, input)
+    // FIXME: the automaton's benchmarks go with GBPackAutomaton.h, one release after the suffix trees.
+    benchmark::RegisterBenchmark(("pack/automaton/" + key).c_str(), PackOther, input, &gbpack_automaton::Pack)
         ->Unit(unit)
         ->ComputeStatistics("min", Fastest);
 }
@@ -253,7 +243,7 @@ void RegisterAll()
             const std::string key = std::string(kind) + "/" + std::to_string(size);
             const Bytes& input = Inputs()[key] = Generate(kind, size);
             RegisterPacking(key, input);
-            benchmark::RegisterBenchmark(("pack/plain/" + key).c_str(), PackPlain, input)
+            benchmark::RegisterBenchmark(("pack/plain/" + key).c_str(), PackOther, input, &gbpack_oracle::Pack)
                 ->Unit(benchmark::kMicrosecond)
                 ->MinTime(0.05);
         }

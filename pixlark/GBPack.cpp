@@ -95,24 +95,21 @@ private:
     return cap;
 }
 
-// A hash of the first `length` bytes at s (1 to 64; s readable for 64): a multilinear hash of its
-// 8-byte words, the last one cut to its bytes, and the length, then mixed.
+// A hash of the first `length` bytes at s (1 to 64; s readable for 64): the sum of its 8-byte
+// words, the last one cut to its bytes, each times its own odd constant, and of the length
+// (multilinear hashing). Only the top 24 bits are used (see BlockTree), which mix all bytes.
 [[gnu::always_inline]] inline uint64_t PrefixHash(const uint8_t* s, int32_t length)
 {
     static constexpr uint64_t Factors[8] = {0x9E3779B97F4A7C15, 0xC2B2AE3D27D4EB4F, 0x165667B19E3779F9,
                                             0xD6E8FEB86659FD93, 0xFF51AFD7ED558CCD, 0xC4CEB9FE1A85EC53,
                                             0x94D049BB133111EB, 0xBF58476D1CE4E5B9};
-    uint64_t h = static_cast<uint64_t>(length) << 56;
+    uint64_t h = static_cast<uint64_t>(length) * 0x9FB21C651E98DF25;
     const int32_t words = length / 8;
     for (int32_t k = 0; k < words; ++k)
-        h += (LoadLittle64(s + 8 * k) ^ Factors[7 - k]) * Factors[k];
-    if (const int32_t rest = length % 8; rest != 0) {
-        const uint64_t last = LoadLittle64(s + 8 * words) & ((uint64_t{1} << (8 * rest)) - 1);
-        h += (last ^ Factors[7 - words]) * Factors[words];
-    }
-    h ^= h >> 31;
-    h *= 0xD6E8FEB86659FD93;
-    return h ^ (h >> 32);
+        h += LoadLittle64(s + 8 * k) * Factors[k];
+    if (const int32_t rest = length % 8; rest != 0)
+        h += (LoadLittle64(s + 8 * words) & ((uint64_t{1} << (8 * rest)) - 1)) * Factors[words];
+    return h;
 }
 
 // One 32 KiB block's suffix tree (see EarlierMatchFinder): a node per position, in an open-
@@ -208,7 +205,7 @@ private:
 
     static uint8_t TagOf(uint64_t hash)
     {
-        const auto tag = static_cast<uint8_t>(hash);
+        const auto tag = static_cast<uint8_t>(hash >> 40);
         return tag == 0 ? 1 : tag;
     }
     // The top bit of each byte of v that is 0 (and possibly of bytes above such a byte).
@@ -248,12 +245,16 @@ private:
 // Inserting q is the same walk, and as in McCreight's algorithm it need not start at the root:
 // q - 1's head minus its first byte is a prefix of q's text, and its lowest start is found from
 // (q - 1's parent) + 1 by going up parent links ("rescanning"). The walk's matched length falls
-// by at most 1 from position to position and each further node found raises it, so the lookups
-// average fewer than two per position (Base, the first one of each block, starts from the root).
+// by at most 1 from position to position and each further node found raises it, so an insertion
+// averages fewer than two lookups (the first position of each block starts from the root). No
+// walk takes more than 62 lookups, one per depth, or more parent steps, whatever the input.
 //
 // The sources of i lie in the block before i's and in i's own block before i (see SearchStart),
 // so two trees are kept: i's own block's, whose insertion walk of i answers for that block, and
 // the block before's, complete, searched from its root. The earlier block wins ties.
+//
+// FIXME: tile-like data packs at about a third of the 100 MB/s aimed at (docs/design.md); two
+// thirds of its time are the insertion walks, about 20 ns a position.
 class EarlierMatchFinder {
 public:
     EarlierMatchFinder(const uint8_t* in, int32_t size) : Input(in, size), Size(size) {}

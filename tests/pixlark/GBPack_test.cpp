@@ -108,7 +108,7 @@ const std::vector<Golden>& GoldenVectors()
         {"run_must_exceed_match",
          {0x41, 0x41, 0x41, 0x41, 0x42, 0x41, 0x41, 0x41, 0x41},
          {0x03, 0x41, 0xC0, 0x42, 0x83, 0xFB, 0xFF, 0x00}},
-        // r = 3 does not beat an earlier copy of those 3 bytes (m = 3), nor a copy of 2 (r = 2).
+        // r = 3 does not beat an earlier copy of those 3 bytes (m = 3): literals follow.
         {"run_of_three_loses_to_an_earlier_three",
          {0x41, 0x41, 0x41, 0x42, 0x41, 0x41, 0x41, 0x43},
          {0x02, 0x41, 0xC4, 0x42, 0x41, 0x41, 0x41, 0x43, 0x00}},
@@ -247,7 +247,7 @@ TEST(GBPackBuf, MatchesPlainSearchBeyond64KiB)
 // Where the search's window moves (every 32 KiB block start past 64 KiB) and at the end of the
 // input, each choice is the plain search's, for every generated kind and for periods around the
 // 64-byte cap. The plain search costs a window's worth per position, so only those stretches are
-// checked (ChoicesArePlain); every kind also round-trips.
+// checked (ChoicesArePlain, which also decodes the whole stream).
 TEST(GBPackBuf, MatchesPlainSearchWhereTheWindowMoves)
 {
     constexpr int32_t n = 5 * 32768 + 1000;
@@ -267,10 +267,10 @@ TEST(GBPackBuf, MatchesPlainSearchWhereTheWindowMoves)
     }
 }
 
-// Sources that start just before the window, or reach up to the position, past 64 KiB: a block B
-// at 32767 (one byte before the window of the blocks from 64 KiB to 96 KiB) and at 32808 (inside
-// it), again at 66536 and inside a run of copies of itself, and 65 to 200 bytes that match 63, 64
-// and 65 bytes of what came before.
+// Sources at the edges of the window past 64 KiB: a block B at 32767 (one byte before the window
+// of the block from 64 KiB) and at 32808 (inside it), again at 66536, then every 100 bytes across
+// 96 KiB (where the window moves on), and near 128 KiB three copies that differ from B after 63,
+// 64 and 65 bytes.
 TEST(GBPackBuf, MatchesPlainSearchAtTheWindowsEdges)
 {
     const Bytes b = gbpack_oracle::Random(100, 21);
