@@ -99,6 +99,20 @@ protected:
     // Starts destruction early (from a derived destructor) so that notifications go out while
     // the derived parts still exist. Idempotent.
     void Destroying();
+    // Points Field at Value (either may be null), moving the free notification with it, so
+    // that Notification hears when the component referred to goes. True when it changed.
+    template <class T>
+    bool SetReference(T*& Field, T* Value)
+    {
+        if (Field == Value)
+            return false;
+        if (Field)
+            Field->RemoveFreeNotification(*this);
+        Field = Value;
+        if (Field)
+            Field->FreeNotification(*this);
+        return true;
+    }
 
 private:
     friend class TComponentReader; // sets and clears csLoading around a read

@@ -160,9 +160,10 @@ public:
     {
         Canvas.Pen = Pen;
         Canvas.Brush = Brush;
-        Canvas.Font.Assign(Font);
         Canvas.PenPos = PenPos;
         Canvas.BkMode = BkMode;
+        if (Canvas.Font.GetHandle() != Font.GetHandle() || Canvas.Font.GetColor() != Font.GetColor())
+            Canvas.Font.Assign(Font);
     }
     TCanvasStateSaver(const TCanvasStateSaver&) = delete;
     TCanvasStateSaver& operator=(const TCanvasStateSaver&) = delete;

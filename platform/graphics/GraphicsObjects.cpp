@@ -60,11 +60,12 @@ void TFont::SetColor(TColor color) { Update(Color, color); }
 namespace {
 
 // Handles are interned descriptors: a node-based set keeps every element at a fixed address,
-// so the pointer to the element is the handle and equal attributes give the same pointer.
+// so the pointer to the element is the handle and equal attributes give the same pointer. Never
+// destroyed, so handles stay valid while the program's objects are freed at exit.
 HFONT Intern(const TFontDescriptor& d)
 {
-    static std::set<TFontDescriptor> table;
-    return &*table.insert(d).first;
+    static auto* table = new std::set<TFontDescriptor>;
+    return &*table->insert(d).first;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <platform/graphics/Png.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/Screen.h>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,15 @@ void Resize(TCustomForm& Form, int32_t Width, int32_t Height)
 }
 
 void PumpUntilIdle() { Application->ProcessMessages(); }
+
+void WhenWaiting(std::function<void(TCustomForm& Active)> Respond)
+{
+    Headless().OnWait = [Respond] {
+        Headless().OnWait = nullptr;
+        if (TCustomForm* form = Screen->GetActiveForm())
+            Respond(*form);
+    };
+}
 
 TColor PixelAt(TControl& Control, int32_t X, int32_t Y)
 {

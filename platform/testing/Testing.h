@@ -6,6 +6,7 @@
 #include <platform/ui/Form.h>
 #include <platform/ui/HeadlessBackend.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,10 @@ void TypeText(TCustomForm& Form, const std::string& Text);
 void Resize(TCustomForm& Form, int32_t Width, int32_t Height);
 // Handles every waiting event, message and paint.
 void PumpUntilIdle();
+// Runs Respond once, the next time the loop waits for input with none queued: inside a modal
+// form's loop (ShowModal, a message box), with that form shown, painted and active. Respond
+// plays the user on it (Key, Click); the modal loop then goes on.
+void WhenWaiting(std::function<void(TCustomForm& Active)> Respond);
 
 // The colour at (X, Y) of Control's client area on its form's surface.
 TColor PixelAt(TControl& Control, int32_t X, int32_t Y);

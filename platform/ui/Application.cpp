@@ -1,6 +1,7 @@
 #include <platform/base/Exception.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Form.h>
+#include <platform/ui/MessageBox.h>
 #include <platform/ui/Screen.h>
 
 #include <cstdio>
@@ -173,6 +174,12 @@ void TApplication::ReleaseForm(TCustomForm& Form)
 {
     Form.Hide();
     PostMessage(Form.GetHandle(), CM_RELEASE, 0, 0);
+}
+
+int32_t TApplication::MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags)
+{
+    TCustomForm* active = Screen->GetActiveForm();
+    return platform::MessageBox(active ? active->GetHandle() : 0, Text, Caption, Flags);
 }
 
 void TApplication::HandleException(TObject* Sender)

@@ -51,6 +51,9 @@ public:
     // Lets the loop run again after Terminate (tests run several loops in one process).
     void ResetTerminated() { Terminated = false; }
 
+    // A modal message box over the active form (see MessageBox.h): the id of the button pressed.
+    int32_t MessageBox(const std::string& Text, const std::string& Caption, uint32_t Flags = 0);
+
     // Call inside a catch block: reports the exception being handled to OnException, or
     // writes its message to standard error when OnException is empty.
     void HandleException(TObject* Sender);

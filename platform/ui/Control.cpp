@@ -2,6 +2,7 @@
 #include <platform/ui/Application.h>
 #include <platform/ui/Control.h>
 #include <platform/ui/Form.h>
+#include <platform/ui/Menus.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/WinControl.h>
 
@@ -193,6 +194,7 @@ void TControl::Dispatch(TMessage& Message)
     case WM_MOUSEWHEEL: WMMouseWheel(Message); break;
     case WM_CANCELMODE: WMCancelMode(Message); break;
     case WM_PAINT: WMPaint(Message); break;
+    case WM_CONTEXTMENU: WMContextMenu(Message); break;
     case CM_MOUSEENTER: CMMouseEnter(Message); break;
     case CM_MOUSELEAVE: CMMouseLeave(Message); break;
     case CM_CANCELMODE: CMCancelMode(Message); break;
@@ -232,10 +234,9 @@ TRect TControl::GetClientRect() const { return {0, 0, Width, Height}; }
 
 TPoint TControl::GetClientOrigin() const
 {
-    if (!Parent)
-        return {Left, Top};
-    TPoint p = Parent->GetClientOrigin();
-    return {p.X + Left, p.Y + Top};
+    TPoint p = Parent ? Parent->GetClientOrigin() : TPoint{};
+    TPoint client = GetClientRect().TopLeft();
+    return {p.X + Left + client.X, p.Y + Top + client.Y};
 }
 
 TPoint TControl::ClientToScreen(TPoint Point) const
@@ -361,6 +362,15 @@ void TControl::FontChanged()
     if (!UpdatingFromParent)
         ParentFont = false;
     Perform(CM_FONTCHANGED, 0, 0);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* Value) { SetReference(PopupMenu, Value); }
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation)
+{
+    if (Operation == opRemove && AComponent && AComponent == PopupMenu)
+        PopupMenu = nullptr;
+    TComponent::Notification(AComponent, Operation);
 }
 
 void TControl::SetCursor(TCursor Value)
@@ -567,6 +577,22 @@ void TControl::WMButtonUp(TMessage& Message, TMouseButton Button)
     if (clicked && GetClientRect().Contains(p))
         Click();
     MouseUp(Button, KeysToShiftState(Message.WParam), p.X, p.Y);
+    if (Button == mbRight)
+        Perform(WM_CONTEXTMENU, MessageHandle(), PointToLParam(ClientToScreen(p)));
+}
+
+void TControl::WMContextMenu(TMessage& Message)
+{
+    for (TControl* c = this; c; c = c->Parent) {
+        TPopupMenu* menu = c->PopupMenu;
+        if (menu && menu->AutoPopup) {
+            const TPoint at = LParamToPoint(Message.LParam);
+            menu->PopupComponent = this;
+            menu->Popup(at.X, at.Y);
+            Message.Result = 1;
+            return;
+        }
+    }
 }
 
 void TControl::WMMouseWheel(TMessage& Message)

@@ -21,6 +21,7 @@ namespace platform {
 
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
 
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
 // Whether a control draws its frame (edits, lists, grids: the sunken three-dimensional one).
@@ -160,6 +161,11 @@ public:
     bool GetParentFont() const { return ParentFont; }
     void SetParentFont(bool Value); // true takes the parent's font at once
 
+    // The menu a right click on the control opens (when its AutoPopup is on); without one, a
+    // right click opens the nearest parent's. Forgotten when the menu is freed.
+    TPopupMenu* GetPopupMenu() const { return PopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
+
     TCursor GetCursor() const { return Cursor; }
     void SetCursor(TCursor Value);
     TAlign GetAlign() const { return Align; }
@@ -235,6 +241,9 @@ protected:
     virtual void WMMouseWheel(TMessage& Message);
     virtual void WMCancelMode(TMessage& Message);
     virtual void WMPaint(TMessage& Message);
+    // Opens the PopupMenu of the control or of the nearest parent that has one at the screen
+    // point in LParam (Result 1); sent when the right button is released over the control.
+    virtual void WMContextMenu(TMessage& Message);
     virtual void CMMouseEnter(TMessage& Message);
     virtual void CMMouseLeave(TMessage& Message);
     virtual void CMCancelMode(TMessage& Message);
@@ -255,6 +264,7 @@ protected:
 
     // The window handle messages about this control carry (a windowless one: its parent's).
     virtual HWND MessageHandle();
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TWinControl;
@@ -274,6 +284,7 @@ private:
     bool ParentFont = true;
     bool UpdatingFromParent = false; // Font/Color is being copied from the parent
     TCursor Cursor = crDefault;
+    TPopupMenu* PopupMenu = nullptr;
     TAlign Align = alNone;
     std::string Caption;
     std::unique_ptr<TCanvas> Canvas;

@@ -1,3 +1,4 @@
+#include <platform/graphics/Gdi.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/System.h>
 
@@ -27,12 +28,26 @@ int32_t GetSystemMetrics(int32_t Index)
     case SM_CYBORDER: return 1;
     case SM_CXCURSOR:
     case SM_CYCURSOR: return 32;
+    case SM_CYMENU: return 19;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK: return 4;
     case SM_CXEDGE:
     case SM_CYEDGE: return 2;
     default: return 0;
     }
+}
+
+void GetNonClientFont(TNonClientFont Which, TFont& Font)
+{
+    NONCLIENTMETRICSA metrics;
+    metrics.cbSize = sizeof(metrics);
+    if (Which > ncfMessage || !SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+        return;
+    const LOGFONTA* fonts[] = {&metrics.lfCaptionFont, &metrics.lfSmCaptionFont, &metrics.lfMenuFont,
+                               &metrics.lfStatusFont, &metrics.lfMessageFont};
+    const LOGFONTA& font = *fonts[Which];
+    if (font.lfFaceName[0])
+        Font.SetHandle(CreateFontIndirectA(font));
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
+#include <tools/gallery/PopupExhibits.h>
 #include <tools/gallery/TextWidgetExhibits.h>
 #include <tools/gallery/TileListExhibits.h>
 #include <tools/gallery/ViewExhibits.h>
@@ -93,6 +94,7 @@ int RenderAll(const std::string& dir)
         SaveSurfaceToPng(form->GetSurface(), path);
         std::printf("%s\n", path.c_str());
     }
+    gallery::RenderPopupExhibits(dir);
     return ExitOk;
 }
 
