@@ -237,15 +237,15 @@ std::optional<TDesktopEntry> LoadDesktopEntry(const std::string& id)
         if (!path)
             continue;
         TDesktopEntry entry;
-        ForEachKeyFileEntry(ReadBoundedFile(*path), [&](std::string_view group, std::string_view key,
-                                                        std::string_view value) {
-            if (group != "Desktop Entry")
-                return;
-            if (key == "Exec")
-                entry.Exec = Unescape(value);
-            else if (key == "Hidden")
-                entry.Hidden = value == "true";
-        });
+        ForEachKeyFileEntry(ReadBoundedFile(*path),
+                            [&](std::string_view group, std::string_view key, std::string_view value) {
+                                if (group != "Desktop Entry")
+                                    return;
+                                if (key == "Exec")
+                                    entry.Exec = Unescape(value);
+                                else if (key == "Hidden")
+                                    entry.Hidden = value == "true";
+                            });
         return entry;
     }
     return std::nullopt;

@@ -19,8 +19,7 @@ namespace {
 class FileTypes : public XdgTreeTest {
 protected:
     // A desktop entry running exec, in the folder's applications/ folder.
-    void PutApp(const std::string& folder, const std::string& id, const std::string& exec,
-                const std::string& more = "")
+    void PutApp(const std::string& folder, const std::string& id, const std::string& exec, const std::string& more = "")
     {
         Put(folder + "/applications/" + id, "[Desktop Entry]\nType=Application\nName=App\nExec=" + exec + "\n" + more);
     }
@@ -73,14 +72,20 @@ TEST_F(FileTypes, AnExtensionTakesTheTypeOfTheBestGlob)
         const char* Extension;
         const char* Type;
     } cases[] = {
-        {".txt", "text/x-notes"},       // text/plain's heavier glob is dropped
-        {".TXT", "text/x-notes"},       // ignoring case
-        {".c", "text/x-csrc"},          {".C", "text/x-c++src"}, // the extension's own case wins
-        {".dat", "application/x-heavy"}, {".dup", "text/x-first"}, // the folder searched first
-        {".tar.gz", "application/x-tgz"}, {".gz", ""},
-        {".png", "image/png"},          {".wx", ""}, // wildcards name no extension
-        {".none", ""},                  {"txt", ""}, // the dot belongs to it
-        {".", ""},                      {"", ""},
+        {".txt", "text/x-notes"}, // text/plain's heavier glob is dropped
+        {".TXT", "text/x-notes"}, // ignoring case
+        {".c", "text/x-csrc"},
+        {".C", "text/x-c++src"}, // the extension's own case wins
+        {".dat", "application/x-heavy"},
+        {".dup", "text/x-first"}, // the folder searched first
+        {".tar.gz", "application/x-tgz"},
+        {".gz", ""},
+        {".png", "image/png"},
+        {".wx", ""}, // wildcards name no extension
+        {".none", ""},
+        {"txt", ""}, // the dot belongs to it
+        {".", ""},
+        {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MimeTypeOfExtension(c.Extension), c.Type) << c.Extension;
@@ -170,8 +175,8 @@ TEST_F(FileTypes, DesktopEntriesAreFoundInTheDataFoldersOnly)
         const char* Exec;
     } cases[] = {
         {"viewer.desktop", "viewer --open \"%f\" \\x\\q"}, // escapes decoded, field codes kept
-        {"kde-painter.desktop", "painter %U"},             // a dash names a sub-folder
-        {"hidden.desktop", ""},                            // the user's copy hides the system's
+        {"kde-painter.desktop", "painter %U"}, // a dash names a sub-folder
+        {"hidden.desktop", ""}, // the user's copy hides the system's
         {"noexec.desktop", ""},
         {"early.desktop", ""},
         {"missing.desktop", ""},
@@ -183,6 +188,7 @@ TEST_F(FileTypes, DesktopEntriesAreFoundInTheDataFoldersOnly)
     for (const auto& c : cases)
         EXPECT_EQ(DesktopEntryExec(c.Id), c.Exec) << c.Id;
 
-    Put("user-config/mimeapps.list", "[Default Applications]\ntext/plain=hidden.desktop;../evil.desktop;viewer.desktop\n");
+    Put("user-config/mimeapps.list",
+        "[Default Applications]\ntext/plain=hidden.desktop;../evil.desktop;viewer.desktop\n");
     EXPECT_EQ(DefaultApplicationOf("text/plain"), "viewer.desktop");
 }
