@@ -93,8 +93,7 @@ TMRUMenuItem::TMRUMenuItem(platform::TComponent* AOwner) : TMenuItem(AOwner), FF
 
 TMRUFileList::TMRUFileList(platform::TComponent* AOwner)
     : TComponent(AOwner), FSelf(std::make_shared<TMRUFileList*>(this))
-{
-}
+{}
 
 TMRUFileList::~TMRUFileList()
 {
@@ -209,7 +208,10 @@ void TMRUFileList::InsertItem(int32_t Index, const std::string& Name)
     Changed();
 }
 
-void TMRUFileList::AddItem(const std::string& Name) { InsertItem(FItems.IndexOf(Name) >= 0 ? 0 : FItems.GetCount(), Name); }
+void TMRUFileList::AddItem(const std::string& Name)
+{
+    InsertItem(FItems.IndexOf(Name) >= 0 ? 0 : FItems.GetCount(), Name);
+}
 
 void TMRUFileList::AddStringList(const platform::TStringList& List) { AddStrings(List); }
 
