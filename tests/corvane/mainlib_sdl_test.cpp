@@ -47,7 +47,8 @@ TEST_F(SdlBackend, ClipboardRoutinesGoThroughTheDesktopClipboard)
     platform::TMemoryStream text;
     Fill(text, "0123456789");
     corvane::TextClipboardToStream(text);
-    EXPECT_EQ(Contents(text), "from X \xFC" "89");
+    EXPECT_EQ(Contents(text), "from X \xFC"
+                              "89");
     platform::TMemoryStream block;
     corvane::ClipboardToStream(block);
     EXPECT_EQ(Contents(block), std::string("from X \xFC\0", 9));
