@@ -5,8 +5,11 @@
 #include <platform/base/Stream.h>
 #include <platform/base/StringList.h>
 #include <platform/graphics/Bitmap.h>
+#include <platform/ui/Application.h>
 #include <platform/ui/Clipboard.h>
+#include <platform/ui/Edit.h>
 #include <platform/ui/FileTypes.h>
+#include <platform/ui/MessageBox.h>
 
 #include <algorithm>
 #include <climits>
@@ -98,6 +101,40 @@ std::bitset<256> MakeAlphaSet()
 } // namespace
 
 const std::bitset<256> AlphaSet = MakeAlphaSet();
+
+void ForceNumbers(platform::TCustomEdit& Edit)
+{
+    if (Edit.Tag != 0) {
+        Edit.Tag = 0;
+        return;
+    }
+    Edit.Tag = 1;
+    bool removed = false;
+    std::string digits;
+    for (char c : Edit.GetText()) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else
+            removed = true;
+    }
+    const int32_t caret = Edit.GetSelStart() - 1;
+    Edit.SetText(digits);
+    if (removed)
+        Edit.SetSelStart(caret);
+    Edit.Tag = 0;
+}
+
+int32_t Msg(const std::string& Text, int32_t Kind, int32_t Flags)
+{
+    if (!platform::Application)
+        return 0;
+    const uint32_t flags = static_cast<uint32_t>(Flags);
+    switch (Kind) {
+    case 0: return platform::Application->MessageBox(Text, "Confirm", flags + platform::MB_ICONQUESTION);
+    case 1: return platform::Application->MessageBox(Text, "Error", flags + platform::MB_ICONHAND);
+    default: return platform::Application->MessageBox(Text, "", flags);
+    }
+}
 
 // ---- Streams and the clipboard ----
 

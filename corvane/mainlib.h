@@ -1,5 +1,6 @@
 // Free routines shared by both libraries and offered to hosts: raw byte buffers, small string
-// helpers, the bit length of an integer, text lines from streams, text between the clipboard
+// helpers, the bit length of an integer, a digits-only filter for edit boxes, message boxes of
+// two kinds, text lines from streams, text between the clipboard
 // and streams, relative paths, and the program the desktop opens a file type with.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <string>
 
 namespace platform {
+class TCustomEdit;
 class TStream;
 class TStrings;
 } // namespace platform
@@ -39,6 +41,19 @@ int32_t SaveStrToInt(const std::string& s);
 
 // value trimmed; only when value is empty, def trimmed instead (a blank value gives "").
 std::string LoadString(const std::string& value, const std::string& def);
+
+// The change handler of a numeric edit box: removes every character but '0'..'9' from its text,
+// leaving the caret where the user was typing (one place back) when something went. Writing the
+// text back raises the edit's OnChange, which calls this again: the edit's Tag is the flag that
+// tells that call to do nothing (a call finding Tag non-zero only resets it to 0). Tag is 0 when
+// this returns.
+void ForceNumbers(platform::TCustomEdit& Edit);
+
+// Shows Text in a message box of the application: Kind 0 captioned "Confirm" with Flags +
+// MB_ICONQUESTION, Kind 1 "Error" with Flags + MB_ICONHAND (added, so Flags names only a button
+// set), any other Kind without caption and with Flags as they are. Returns the id of the button
+// pressed (IDOK, IDYES, ...), or 0, showing nothing, when there is no application.
+int32_t Msg(const std::string& Text, int32_t Kind, int32_t Flags);
 
 // ---- Streams and the clipboard ----
 

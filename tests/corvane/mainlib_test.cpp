@@ -5,7 +5,10 @@
 #include <platform/base/StringList.h>
 #include <platform/graphics/Bitmap.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/Application.h>
 #include <platform/ui/Clipboard.h>
+#include <platform/ui/Edit.h>
+#include <platform/ui/MessageBox.h>
 
 #include <XdgTree.h>
 
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +112,96 @@ TEST(mainlib, SaveStrToIntAndLoadString)
     EXPECT_EQ(LoadString("  x  ", "default"), "x");
     EXPECT_EQ(LoadString("", "  d  "), "d");
     EXPECT_EQ(LoadString("   ", "default"), "") << "a blank value is not empty";
+}
+
+namespace {
+
+// A focused edit on a shown form, filtered by ForceNumbers as its change handler.
+struct TNumericEdit {
+    std::unique_ptr<platform::TForm> Form = platform::testing::CreateForm(200, 60);
+    platform::TEdit* Edit = new platform::TEdit(Form.get());
+    int32_t Calls = 0;
+    TNumericEdit()
+    {
+        Edit->SetParent(Form.get());
+        Edit->SetBounds(10, 10, 150, 21);
+        Edit->SetFocus();
+        Edit->OnChange = [this](platform::TObject*) {
+            ++Calls;
+            ForceNumbers(*Edit);
+        };
+    }
+};
+
+} // namespace
+
+TEST(mainlib, ForceNumbersKeepsTheDigitsAndTheCaret)
+{
+    TNumericEdit n;
+    n.Edit->OnChange = nullptr;
+    n.Edit->SetText("12a3");
+    n.Edit->SetSelStart(3); // just after the letter
+    n.Edit->OnChange = [&](platform::TObject*) {
+        ++n.Calls;
+        ForceNumbers(*n.Edit);
+    };
+    ForceNumbers(*n.Edit);
+    EXPECT_EQ(n.Edit->GetText(), "123");
+    EXPECT_EQ(n.Edit->GetSelStart(), 2);
+    EXPECT_EQ(n.Edit->Tag, 0);
+    EXPECT_EQ(n.Calls, 1) << "the write-back came round once and did nothing";
+
+    n.Edit->SetSelStart(1);
+    ForceNumbers(*n.Edit);
+    EXPECT_EQ(n.Edit->GetText(), "123");
+    EXPECT_EQ(n.Edit->GetSelStart(), 1) << "nothing removed: the caret stays";
+    EXPECT_EQ(n.Edit->Tag, 0);
+
+    n.Edit->OnChange = nullptr;
+    n.Edit->SetText("x1 -2.5");
+    n.Edit->Tag = 1;
+    ForceNumbers(*n.Edit);
+    EXPECT_EQ(n.Edit->Tag, 0);
+    EXPECT_EQ(n.Edit->GetText(), "x1 -2.5") << "a call finding Tag set only resets it";
+    ForceNumbers(*n.Edit);
+    EXPECT_EQ(n.Edit->GetText(), "125") << "no sign, no point, no blanks";
+}
+
+TEST(mainlib, ForceNumbersFiltersWhatTheUserTypes)
+{
+    TNumericEdit n;
+    platform::testing::TypeText(*n.Form, "4x2");
+    EXPECT_EQ(n.Edit->GetText(), "42");
+    EXPECT_EQ(n.Edit->GetSelStart(), 2);
+    EXPECT_EQ(n.Edit->Tag, 0);
+}
+
+TEST(mainlib, MsgCaptionsAndIconsByKind)
+{
+    platform::THeadlessBackend& headless = platform::testing::Headless();
+    struct TShown {
+        std::string Text, Caption;
+        uint32_t Flags;
+    };
+    std::vector<TShown> shown;
+    headless.OnMessageBox = [&](const std::string& text, const std::string& caption, uint32_t flags) {
+        shown.push_back({text, caption, flags});
+        return platform::IDNO;
+    };
+    EXPECT_EQ(Msg("Save?", 0, platform::MB_YESNO), platform::IDNO);
+    EXPECT_EQ(Msg("Broken", 1, platform::MB_OK), platform::IDNO);
+    EXPECT_EQ(Msg("Plain", 2, platform::MB_OKCANCEL), platform::IDNO);
+    EXPECT_EQ(Msg("Added", 1, platform::MB_ICONHAND), platform::IDNO);
+    headless.OnMessageBox = nullptr;
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].Caption, "Confirm");
+    EXPECT_EQ(shown[0].Flags, platform::MB_YESNO + platform::MB_ICONQUESTION);
+    EXPECT_EQ(shown[1].Caption, "Error");
+    EXPECT_EQ(shown[1].Flags, platform::MB_OK + platform::MB_ICONHAND);
+    EXPECT_EQ(shown[2].Text, "Plain");
+    EXPECT_EQ(shown[2].Caption, "");
+    EXPECT_EQ(shown[2].Flags, platform::MB_OKCANCEL) << "no icon";
+    EXPECT_EQ(shown[3].Flags, 2 * platform::MB_ICONHAND) << "the icon is added, not or-ed";
 }
 
 TEST(mainlib, AlphaSet)

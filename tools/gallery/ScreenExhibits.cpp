@@ -50,7 +50,6 @@ void SaveScreen(const std::string& Path)
     std::printf("%s\n", Path.c_str());
 }
 
-
 } // namespace
 
 THeadlessBackend& Headless() { return dynamic_cast<THeadlessBackend&>(Application->GetBackend()); }
