@@ -79,6 +79,12 @@ public:
     using EStreamError::EStreamError;
 };
 
+// A file stream could not open an existing file because another opener holds it (its lock).
+class EFileInUse : public EFOpenError {
+public:
+    using EFOpenError::EFOpenError;
+};
+
 // A file stream in create mode could not create (or empty) its file.
 class EFCreateError : public EStreamError {
 public:

@@ -38,6 +38,13 @@ int OpenFlags(TFileMode mode)
     throw EFOpenError("Cannot open file \"" + fileName + "\": " + reason);
 }
 
+[[noreturn]] void RaiseInUse(const std::string& fileName, TFileMode mode)
+{
+    if (mode == fmCreate)
+        RaiseOpen(fileName, mode, "the file is in use");
+    throw EFileInUse("Cannot open file \"" + fileName + "\": the file is in use");
+}
+
 } // namespace
 
 void TStream::WriteComponent(TComponent& Instance) { WriteComponentStream(*this, Instance); }
@@ -56,7 +63,9 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
     if (rc != 0) {
         const int error = errno;
         ::close(FHandle);
-        RaiseOpen(fileName, mode, error == EWOULDBLOCK ? "the file is in use" : Reason(error));
+        if (error == EWOULDBLOCK)
+            RaiseInUse(fileName, mode);
+        RaiseOpen(fileName, mode, Reason(error));
     }
     if (mode == fmCreate && ::ftruncate(FHandle, 0) != 0) {
         const int error = errno;
@@ -212,6 +221,19 @@ int TFileFaultInjection::Check()
     if (!ActiveFaults)
         return 0;
     return ++ActiveFaults->FSeen == ActiveFaults->FFailAt ? ActiveFaults->FError : 0;
+}
+
+std::optional<std::vector<uint8_t>> ReadFileUpTo(const std::string& FileName, int64_t MaxBytes)
+{
+    TFileStream file(FileName, fmOpenRead);
+    std::vector<uint8_t> data;
+    uint8_t chunk[65536];
+    while (const int32_t n = file.Read(chunk, static_cast<int32_t>(sizeof chunk))) {
+        if (static_cast<int64_t>(data.size()) + n > MaxBytes)
+            return std::nullopt;
+        GuardAllocation([&] { data.insert(data.end(), chunk, chunk + n); });
+    }
+    return data;
 }
 
 } // namespace platform

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ enum TFileMode : uint8_t {
 
 // A file opened with a lock that every TFileStream takes (flock on its own descriptor), so
 // exclusive holds exclude every other opener, in this process or any other, for as long as
-// the stream lives. A file held by another opener raises EFOpenError (EFCreateError for
+// the stream lives. A file held by another opener raises EFileInUse (EFCreateError for
 // fmCreate) at once; an existing file is never emptied while someone else holds it.
 // Freeing the stream closes the file and releases the lock.
 class TFileStream : public TStream {
@@ -101,6 +102,10 @@ private:
     std::vector<uint8_t> FBytes;
     int64_t FPosition = 0;
 };
+// All the bytes of a file (or of a FIFO or device opened there) when there are at most MaxBytes;
+// nullopt as soon as more arrive, so an endless device is given up at once. Raises EStreamError,
+// naming the file, when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadFileUpTo(const std::string& FileName, int64_t MaxBytes);
 
 // Test facility for failure paths. While a TFileFaultInjection lives, every TFileStream of the
 // process counts its writes, seeks, size changes and flushes together with the writes, flushes

@@ -67,6 +67,21 @@ TEST_F(FileStreamTest, OpenAndCreateErrorsNameTheFileAndTheReason)
     }
 }
 
+TEST_F(FileStreamTest, ReadFileUpToTakesAtMostItsLimit)
+{
+    const std::string name = PathOf("f");
+    const Bytes data(200000, 0x5A); // more than one read's worth
+    WriteBytes(name, data);
+    EXPECT_EQ(ReadFileUpTo(name, 200000), data);
+    EXPECT_EQ(ReadFileUpTo(name, 199999), std::nullopt);
+    EXPECT_EQ(ReadFileUpTo(name, 0), std::nullopt);
+    WriteBytes(name, {});
+    EXPECT_EQ(ReadFileUpTo(name, 0), Bytes{});
+    EXPECT_EQ(ReadFileUpTo("/dev/zero", 1 << 20), std::nullopt) << "an endless device is given up";
+    EXPECT_THROW(ReadFileUpTo(PathOf("missing"), 10), EFOpenError);
+    EXPECT_THROW(ReadFileUpTo(Dir.string(), 10), EReadError) << "a folder opens but cannot be read";
+}
+
 // Who may open a file that one stream already holds: readers share with readers only, and a
 // create never empties a file that is held.
 TEST_F(FileStreamTest, LocksExcludeOtherOpenersInThisProcess)
@@ -96,6 +111,7 @@ TEST_F(FileStreamTest, LocksExcludeOtherOpenersInThisProcess)
             } catch (const EStreamError& e) {
                 EXPECT_NE(std::string(e.what()).find("\": the file is in use"), std::string::npos) << e.what();
                 EXPECT_EQ(c.second == fmCreate, dynamic_cast<const EFCreateError*>(&e) != nullptr);
+                EXPECT_EQ(c.second != fmCreate, dynamic_cast<const EFileInUse*>(&e) != nullptr);
             }
         }
     }
@@ -110,8 +126,8 @@ TEST_F(FileStreamTest, LocksExcludeOtherProcesses)
     {
         FileHolder holder(name, "rw");
         ASSERT_TRUE(holder.Held);
-        EXPECT_THROW(TFileStream(name, fmOpenRead), EFOpenError);
-        EXPECT_THROW(TFileStream(name, fmOpenReadWrite), EFOpenError);
+        EXPECT_THROW(TFileStream(name, fmOpenRead), EFileInUse);
+        EXPECT_THROW(TFileStream(name, fmOpenReadWrite), EFileInUse);
         holder.Release();
         EXPECT_NO_THROW(TFileStream(name, fmOpenReadWrite));
     }

@@ -86,6 +86,15 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(Dir); }
     std::string PathOf(const std::string& name) const { return (Dir / name).string(); }
+    // The names in the scratch folder, sorted: what a test left there.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     std::filesystem::path Dir;
 };

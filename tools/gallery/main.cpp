@@ -2,6 +2,7 @@
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
 #include <tools/gallery/CorvaneExhibits.h>
 #include <tools/gallery/PopupExhibits.h>
+#include <tools/gallery/ROMExhibits.h>
 #include <tools/gallery/TextWidgetExhibits.h>
 #include <tools/gallery/TileListExhibits.h>
 #include <tools/gallery/ViewExhibits.h>
@@ -78,6 +79,17 @@ const TExhibit Exhibits[] = {
      [](TForm& form) {
          gallery::AddTileList(form, pixlark::gbts8x16, 4, 6, {2, -1, -1});
      }},
+    {"romgrid-tiles", 336, 304, [](TForm& form) { gallery::AddROMGrid(form, 0, 1, 1); }},
+    {"romgrid-8x16-blocks", 336, 304, [](TForm& form) { gallery::AddROMGrid(form, 0, 1, 2); }},
+    {"romgrid-16x16-blocks", 336, 304, [](TForm& form) { gallery::AddROMGrid(form, 0, 2, 2); }},
+    {"romgrid-past-the-end", 336, 304,
+     [](TForm& form) { gallery::AddROMGrid(form, gallery::ROMWindowSize() - 1000, 1, 1); }},
+    {"cartlist-short", 216, 168, [](TForm& form) { gallery::AddCartList(form, 5, 0, 2, gallery::lbNone); }},
+    {"cartlist-long-scrolled", 216, 168, [](TForm& form) { gallery::AddCartList(form, 30, 12, 15, gallery::lbNone); }},
+    {"cartlist-background", 216, 168,
+     [](TForm& form) { gallery::AddCartList(form, 8, 0, 3, gallery::lbSmallPicture); }},
+    {"cartlist-background-cropped", 216, 168,
+     [](TForm& form) { gallery::AddCartList(form, 30, 6, 9, gallery::lbLargePicture); }},
 };
 
 // Renders every exhibit into DIR, printing each file's path.

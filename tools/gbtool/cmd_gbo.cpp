@@ -1,16 +1,14 @@
 // gbtool gbo list / gbo cat: look into GBO object files of either version (chosen by the
 // signature's version digit) without changing them.
 #include <tools/gbtool/commands.h>
-#include <tools/gbtool/tempfile.h>
+#include <tools/gbtool/source.h>
 
 #include <pixlark/ProGboFile.h>
 #include <pixlark/gbofile.h>
 #include <platform/base/StrUtils.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -18,45 +16,23 @@ namespace gbtool {
 
 namespace {
 
-// The file to open: the named one, or standard input (or a FIFO or device) copied as it is
-// read into a temporary file (the object file classes need a real file), which is removed
-// again when this goes away or a signal stops gbtool.
-class GBOSource {
-public:
-    explicit GBOSource(const std::string& path) : Display(DisplayName(path)), Path(path)
-    {
-        if (!IsStream(path))
-            return;
-        Copy = std::make_unique<TempFile>(std::filesystem::temp_directory_path().string(), 0600,
-                                          Display + " (temporary copy)");
-        ReadInputChunks(path, [this](std::span<const uint8_t> chunk) { Copy->Write(chunk); });
-        Path = Copy->Path();
-    }
-
-    // The fourth byte of the file, or 0 if there is none.
-    char VersionDigit() const
-    {
-        std::vector<uint8_t> head(4, 0);
-        platform::TFileStream(Path, platform::fmOpenRead).Read(head.data(), 4);
-        return static_cast<char>(head[3]);
-    }
-
-    std::string Display;
-    std::string Path;
-
-private:
-    std::unique_ptr<TempFile> Copy;
-};
+// The fourth byte of the file, or 0 if there is none.
+char VersionDigit(const std::string& path)
+{
+    std::vector<uint8_t> head(4, 0);
+    platform::TFileStream(path, platform::fmOpenRead).Read(head.data(), 4);
+    return static_cast<char>(head[3]);
+}
 
 // Runs body with the file opened read-only in the format of its version (a reader needs no write
 // access, waits for nobody and shares the file with other readers); failures name the file.
 int WithGBOFile(const std::string& path,
-                const std::function<int(pixlark::TGBORecordFile&, const GBOSource&, bool version1)>& body)
+                const std::function<int(pixlark::TGBORecordFile&, const FileSource&, bool version1)>& body)
 {
     RefuseSameFile(path, "-");
-    GBOSource source(path);
+    FileSource source(path);
     try {
-        const bool version1 = source.VersionDigit() == '1';
+        const bool version1 = VersionDigit(source.Path) == '1';
         pixlark::TGBORecordFile f(source.Path, pixlark::gbomReadOnly,
                                   version1 ? pixlark::ProGboFile::RecordFormat : pixlark::gbofile::RecordFormat);
         return body(f, source, version1);
@@ -80,7 +56,7 @@ uint16_t ParseID(const std::string& text, const char* what)
 // What is wrong with a record, or "" when nothing is.
 std::string Damage(int32_t size) { return size < 0 ? "negative size, ends the walk" : ""; }
 
-std::string ListRecords(pixlark::TGBORecordFile& f, const GBOSource& source, bool version1)
+std::string ListRecords(pixlark::TGBORecordFile& f, const FileSource& source, bool version1)
 {
     std::ostringstream out;
     out << source.Display << ": GBO" << (version1 ? '1' : '0') << " file\n";
@@ -122,7 +98,7 @@ int RunGboList(Args args)
     const platform::TProgramArgs parsed = platform::ParseProgramArgs(args, {});
     if (parsed.Positional.size() != 1)
         UsageError("expected one GBO file (or - for standard input)");
-    return WithGBOFile(parsed.Positional[0], [](pixlark::TGBORecordFile& f, const GBOSource& source, bool version1) {
+    return WithGBOFile(parsed.Positional[0], [](pixlark::TGBORecordFile& f, const FileSource& source, bool version1) {
         WriteOutput("-", ListRecords(f, source, version1));
         return ExitOk;
     });
@@ -137,7 +113,7 @@ int RunGboCat(Args args)
     const uint16_t id = ParseID(p[1], "ID"), objectId = ParseID(p[2], "OBJECTID");
     const bool hasThirdId = p.size() == 4;
     const uint16_t thirdId = hasThirdId ? ParseID(p[3], "THIRDID") : 0;
-    return WithGBOFile(p[0], [&](pixlark::TGBORecordFile& f, const GBOSource& source, bool version1) {
+    return WithGBOFile(p[0], [&](pixlark::TGBORecordFile& f, const FileSource& source, bool version1) {
         if (version1 != hasThirdId)
             UsageError(version1 ? "a GBO1 file names its records by three IDs: give THIRDID"
                                 : "a GBO0 file names its records by two IDs: drop THIRDID");
