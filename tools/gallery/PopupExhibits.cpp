@@ -1,5 +1,6 @@
 #include <tools/gallery/PopupExhibits.h>
 #include <tools/gallery/ScreenExhibits.h>
+#include <tools/gallery/StaticWidgetExhibits.h>
 
 #include <platform/ui/Application.h>
 #include <platform/ui/ComboBox.h>
@@ -120,6 +121,11 @@ const TScreenExhibit Exhibits[] = {
          TPoint at = f.ClientToScreen({30, 20});
          f.GetPopupMenu()->Popup(at.X, at.Y);
          Application->ProcessMessages();
+         Snap();
+     }},
+    {"hint", 160, 80, AddHintButton,
+     [](TForm& f, const std::function<void()>& Snap) {
+         OpenHint(f);
          Snap();
      }},
     {"message-box", 320, 200, BuildMenuBar,
