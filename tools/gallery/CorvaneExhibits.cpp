@@ -1,12 +1,15 @@
 #include <tools/gallery/CorvaneExhibits.h>
 #include <tools/gallery/ScreenExhibits.h>
 
+#include <corvane/ExpBtn.h>
 #include <corvane/MRUList.h>
 
+#include <platform/graphics/Bitmap.h>
 #include <platform/ui/Form.h>
 #include <platform/ui/Menus.h>
 
 #include <functional>
+#include <memory>
 
 using namespace platform;
 
@@ -37,6 +40,53 @@ corvane::TMRUFileList* AddRecentFiles(TForm& Form)
     return recent;
 }
 
+// A 16 x 16 tool picture on magenta: a black-outlined tile in four colours with a yellow middle.
+TBitmap& ToolPicture()
+{
+    static const std::unique_ptr<TBitmap> picture = [] {
+        auto made = std::make_unique<TBitmap>();
+        made->SetSize(16, 16);
+        TCanvas& c = made->GetCanvas();
+        c.Brush.Color = clFuchsia;
+        c.FillRect({0, 0, 16, 16});
+        const TColor quarters[] = {clRed, clLime, clBlue, clAqua};
+        for (int32_t i = 0; i < 4; ++i) {
+            c.Brush.Color = quarters[i];
+            c.FillRect(Bounds(2 + (i % 2) * 6, 2 + (i / 2) * 6, 6, 6));
+        }
+        c.Brush.Color = clYellow;
+        c.FillRect({6, 6, 10, 10});
+        c.Brush.Style = bsClear;
+        c.Pen.Color = clBlack;
+        c.Rectangle(1, 1, 15, 15);
+        return made;
+    }();
+    return *picture;
+}
+
+corvane::TExpButton* AddExpButton(TForm& Form, int32_t Left, bool Flat, int32_t Group, bool KeepColor)
+{
+    auto* button = new corvane::TExpButton(&Form);
+    button->SetParent(&Form);
+    button->SetBounds(Left, 10, 25, 25);
+    button->SetFlat(Flat);
+    button->SetGroupIndex(Group);
+    button->KeepColor = KeepColor;
+    button->SetMainGlyph(&ToolPicture());
+    return button;
+}
+
+// Expanding buttons, left to right: flat at rest, flat under the pointer, flat and down keeping
+// its colour, flat and down without, and a raised one at rest.
+void AddExpButtons(TForm& Form)
+{
+    AddExpButton(Form, 10, true, 0, false);
+    AddExpButton(Form, 40, true, 0, false);
+    AddExpButton(Form, 70, true, 1, true)->SetDown(true);
+    AddExpButton(Form, 100, true, 2, false)->SetDown(true);
+    AddExpButton(Form, 130, false, 0, false);
+}
+
 const TScreenExhibit Exhibits[] = {
     {"mru-file-menu", 320, 200, [](TForm& f) { AddRecentFiles(f); },
      [](TForm& f, const std::function<void()>& Snap) {
@@ -53,6 +103,11 @@ const TScreenExhibit Exhibits[] = {
      [](TForm& f, const std::function<void()>& Snap) {
          PressKey(f, 'F', ssAlt);
          PressKey(f, 'R');
+         Snap();
+     }},
+    {"expbutton-states", 165, 45, AddExpButtons,
+     [](TForm& f, const std::function<void()>& Snap) {
+         MovePointer(f, {52, 22}); // over the second button
          Snap();
      }},
 };

@@ -1,5 +1,5 @@
 // Corvane's exhibits for the gallery: the recent-files list in an open file menu, directly and in
-// its submenu.
+// its submenu, and expanding buttons at rest, under the pointer and down.
 #pragma once
 
 #include <string>

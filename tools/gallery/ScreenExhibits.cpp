@@ -67,6 +67,16 @@ void PressKey(TForm& Form, uint16_t Key, TShiftState Shift)
     Application->ProcessMessages();
 }
 
+void MovePointer(TForm& Form, TPoint At)
+{
+    TInputEvent e;
+    e.Kind = ikMouseMove;
+    e.Window = Form.GetHandle();
+    e.Pos = At;
+    Headless().Inject(e);
+    Application->ProcessMessages();
+}
+
 TMenuItem* AddMenuItem(TMenuItem& Parent, const std::string& Caption, uint16_t ShortCut)
 {
     auto* item = new TMenuItem(&Parent);

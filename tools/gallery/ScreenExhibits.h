@@ -3,6 +3,7 @@
 // pressed on the form), and pictured with every shown window where it lies on the screen.
 #pragma once
 
+#include <platform/base/Types.h>
 #include <platform/ui/Input.h>
 
 #include <cstdint>
@@ -22,6 +23,9 @@ platform::THeadlessBackend& Headless();
 
 // A key pressed and released on the form's window; the loop runs after it.
 void PressKey(platform::TForm& Form, uint16_t Key, platform::TShiftState Shift = 0);
+
+// The pointer moved to At, in client pixels of Form; the loop runs after it.
+void MovePointer(platform::TForm& Form, platform::TPoint At);
 
 // A new item at the end of Parent's.
 platform::TMenuItem* AddMenuItem(platform::TMenuItem& Parent, const std::string& Caption, uint16_t ShortCut = 0);
