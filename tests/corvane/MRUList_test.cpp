@@ -3,6 +3,7 @@
 #include <platform/base/Exception.h>
 #include <platform/base/IniFile.h>
 #include <platform/base/StrUtils.h>
+#include <platform/base/Stream.h>
 #include <platform/graphics/Bitmap.h>
 #include <platform/graphics/MinimizeName.h>
 #include <platform/ui/Application.h>
@@ -597,6 +598,45 @@ TEST_F(MRUList, AnUnreadableFilePassesItsErrorOutOfLoad)
     EXPECT_EQ(Joined(List->GetItems()), "a") << "the list stays as it was";
     EXPECT_THROW(List->Save(), platform::EStreamError);
     List->AutoSave = false;
+}
+
+TEST_F(MRUList, ASaveThatFailsHalfwayLeavesAWholeFile)
+{
+    // Whichever write fails, the file is a whole ini file: the other section intact, and the
+    // list's section the old one, empty, or the new list's first names.
+    int64_t failAt = 1;
+    for (; failAt < 200; ++failAt) {
+        SCOPED_TRACE(failAt);
+        Put("[MRU Items]\nF0=old\n[Other]\nk=v\n");
+        List = std::make_unique<TMRUFileList>(nullptr);
+        List->AutoSave = false;
+        List->AutoSaveName = PathOf("recent.ini");
+        for (const char* name : {"a", "b", "c"})
+            List->AddItem(name);
+        bool fired = false;
+        {
+            platform::TFileFaultInjection fault(failAt);
+            try {
+                List->Save();
+            } catch (const platform::EStreamError&) {
+            }
+            fired = fault.Fired();
+        }
+        platform::TIniFile ini(PathOf("recent.ini"));
+        EXPECT_EQ(ini.ReadString("Other", "k", ""), "v");
+        TMRUFileList back(nullptr);
+        back.AutoSave = false;
+        back.AutoSaveName = List->AutoSaveName;
+        back.Load();
+        const std::string names = Joined(back.GetItems());
+        EXPECT_TRUE(names == "old" || names == "" || names == "a" || names == "a b" || names == "a b c") << names;
+        if (!fired) {
+            EXPECT_EQ(names, "a b c");
+            break;
+        }
+    }
+    EXPECT_GT(failAt, 4) << "a save takes several writes";
+    EXPECT_LT(failAt, 200) << "a save without a failure was never reached";
 }
 
 TEST_F(MRUList, ANameTheFileCannotHoldIsRefusedBeforeAnythingChanges)
