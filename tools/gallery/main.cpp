@@ -1,5 +1,6 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
+#include <tools/gallery/CorvaneExhibits.h>
 #include <tools/gallery/PopupExhibits.h>
 #include <tools/gallery/ROMExhibits.h>
 #include <tools/gallery/StaticWidgetExhibits.h>
@@ -114,6 +115,7 @@ int RenderAll(const std::string& dir)
         std::printf("%s\n", path.c_str());
     }
     gallery::RenderPopupExhibits(dir);
+    gallery::RenderCorvaneExhibits(dir);
     return ExitOk;
 }
 
