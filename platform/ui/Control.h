@@ -67,6 +67,9 @@ constexpr TCursor crNo = -18;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 
+// How a caption sits across its control (labels, panels).
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
 // Handled := true stops the wheel from going on to the parent.
