@@ -202,6 +202,8 @@ void TImpGridInplaceEdit::MouseMove(TShiftState Shift, int32_t X, int32_t Y)
 
 void TImpGridInplaceEdit::MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)
 {
+    if (Tracking)
+        TrackButton(X, Y); // where the button is released decides, moved there or not
     const bool wasPressed = Pressed;
     StopTracking();
     if (Button == mbLeft && EditStyle == esEllipsis && wasPressed)
@@ -285,6 +287,13 @@ void TImpGridInplaceEdit::KeyDown(uint16_t& Key, TShiftState Shift)
         return;
     }
     TInplaceEdit::KeyDown(Key, Shift);
+}
+
+void TImpGridInplaceEdit::KeyPress(char& Key)
+{
+    if (EditStyle == esDataList)
+        Key = 0;
+    TInplaceEdit::KeyPress(Key);
 }
 
 void TImpGridInplaceEdit::WndProc(TMessage& Message)

@@ -96,6 +96,8 @@ protected:
     void PaintWindow(platform::TCanvas& Canvas) override;
     // Ctrl+Enter on an ellipsis column clicks the button; a data-list column takes no key.
     void KeyDown(uint16_t& Key, platform::TShiftState Shift) override;
+    // Nor a character that comes without a key (an input method's, the window system's text input).
+    void KeyPress(char& Key) override;
     // A left press on the button opens the list (or closes it, unchosen, when open) and tracks
     // the button; dragging into the open list hands the press to the list; a release on an
     // ellipsis button clicks it.
