@@ -4,6 +4,7 @@
 #pragma once
 
 #include <corvane/Impstringgrid.h>
+#include <platform/graphics/Bitmap.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/Edit.h>
 
@@ -16,6 +17,16 @@ namespace scenes {
 using namespace corvane;
 using namespace platform;
 namespace pt = platform::testing;
+
+using TLog = std::vector<std::string>;
+
+// Text's width in Font, measured apart from any control.
+inline int32_t TextWidth(const TFont& Font, const std::string& Text)
+{
+    TBitmap measure;
+    measure.GetCanvas().Font.Assign(Font);
+    return measure.GetCanvas().TextWidth(Text);
+}
 
 struct TColumnGridScene {
     std::unique_ptr<TForm> Form = pt::CreateForm(420, 260);

@@ -15,14 +15,9 @@
 #include <string>
 #include <vector>
 
-using namespace corvane;
-using namespace platform;
-using scenes::TColumnGridScene;
-namespace pt = platform::testing;
+using namespace scenes;
 
 namespace {
-
-using TLog = std::vector<std::string>;
 
 // Column 1 drops a pick list down, 2 has an ellipsis button, 3 a data list, 4 no button.
 struct TEditorScene : TColumnGridScene {
@@ -54,13 +49,6 @@ struct TEditorScene : TColumnGridScene {
         pt::Click(Edit(), Button());
     }
 };
-
-int32_t TextWidth(const TFont& Font, const std::string& Text)
-{
-    TBitmap measure;
-    measure.GetCanvas().Font.Assign(Font);
-    return measure.GetCanvas().TextWidth(Text);
-}
 
 // How many pixels of the editor's button differ from Draw's drawing of it on a bitmap.
 int32_t ButtonMismatches(TImpGridInplaceEdit& Edit, const std::function<void(HDC, TRect&)>& Draw)
@@ -231,8 +219,8 @@ TEST(TImpGridInplaceEdit, OnPicklistDropdownMayRewriteTheListEachTimeItOpens)
     std::function<void(TStrings*&)> handle;
     TLog seen;
     s.Grid->OnPicklistDropdown = [&](TObject* sender, int32_t c, int32_t r, TStrings*& list) {
-        seen.push_back(std::string(sender == s.Editor() ? "editor" : "not the editor") + " " + std::to_string(c) +
-                       "," + std::to_string(r) + " " + std::to_string(list->GetCount()));
+        seen.push_back(std::string(sender == s.Editor() ? "editor" : "not the editor") + " " + std::to_string(c) + "," +
+                       std::to_string(r) + " " + std::to_string(list->GetCount()));
         handle(list);
     };
     struct TCase {
@@ -280,11 +268,9 @@ TEST(TImpGridInplaceEdit, TypingInTheOpenListSearchesWithinTwoSecondsAndStartsAg
     };
     const TStep steps[] = {
         {'b', 0, "b", 1}, // "Bravo": the first beginning with b, whatever the case
-        {'e', 1999, "be", 2},
-        {'c', 2000, "bec", 2}, // 2000 ms is still within: no item begins so, the selection stays
+        {'e', 1999, "be", 2}, {'c', 2000, "bec", 2}, // 2000 ms is still within: no item begins so, the selection stays
         {'c', 2001, "c", 3}, // more than 2000 ms: a new search
-        {'h', 10, "ch", 3},
-        {'e', 10, "che", 4},
+        {'h', 10, "ch", 3},   {'e', 10, "che", 4},
     };
     for (const TStep& k : steps) {
         type(k.Char, k.After);
@@ -313,7 +299,11 @@ TEST(TImpGridInplaceEdit, AClickOnAnItemChoosesItAndEverythingElseClosesTheListU
         {"a click on an item", [](TEditorScene& s) { pt::Click(s.List(), s.Item(3)); }, "Charlie"},
         {"a press on the button", [](TEditorScene& s) { pt::Click(s.Edit(), s.Button()); }, "1,1"},
         {"the focus going elsewhere", [](TEditorScene& s) { s.Other->SetFocus(); }, "1,1"},
-        {"a press elsewhere on the form", [](TEditorScene& s) { pt::Click(*s.Grid, {200, 150}); }, "1,1"},
+        {"a press elsewhere on the form",
+         [](TEditorScene& s) {
+             pt::Click(*s.Grid, {200, 150});
+         },
+         "1,1"},
         {"Enter on a selection", [](TEditorScene& s) { s.Press(VK_DOWN), s.Press(VK_DOWN), s.Press(VK_RETURN); },
          "Bravo"},
         {"Escape", [](TEditorScene& s) { s.Press(VK_DOWN), s.Press(VK_ESCAPE, 0, 27); }, "1,1"},

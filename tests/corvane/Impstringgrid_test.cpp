@@ -12,14 +12,9 @@
 #include <string>
 #include <vector>
 
-using namespace corvane;
-using namespace platform;
-using scenes::TColumnGridScene;
-namespace pt = platform::testing;
+using namespace scenes;
 
 namespace {
-
-using TLog = std::vector<std::string>;
 
 TEST(TImpStringgrid, ColCountKeepsOneColumnObjectPerGridColumn)
 {
@@ -86,13 +81,6 @@ int32_t Mismatches(TImpStringgrid& Grid, int32_t ACol, int32_t ARow, const TLook
         for (int32_t x = 0; x < cell.Width(); ++x)
             wrong += pt::PixelAt(Grid, cell.Left + x, cell.Top + y) != ColorToRGB(c.GetPixels(x, y));
     return wrong;
-}
-
-int32_t TextWidth(TFont& Font, const std::string& Text)
-{
-    TBitmap measure;
-    measure.GetCanvas().Font.Assign(Font);
-    return measure.GetCanvas().TextWidth(Text);
 }
 
 TEST(TImpStringgrid, CellsArePaintedInTheirColumnsFontColourAndAlignmentAndFixedCellsInTheirTitles)
