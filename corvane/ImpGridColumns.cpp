@@ -484,7 +484,7 @@ void TImpGridColumns::Load(TStream& Stream, const std::string& Failure)
     }
     read.Reading = false;
     Assign(read);
-    if (Grid)
+    if (Grid && Grid->GetColumns() == this)
         Grid->ColumnsLoaded();
 }
 

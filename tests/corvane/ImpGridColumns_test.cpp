@@ -406,6 +406,12 @@ TEST(TImpGridColumns, WhatIsSavedLoadsBackIntoAnotherGridWithItsAssignedValues)
     EXPECT_EQ(to.Grid.GetColCount(), 1);
     EXPECT_EQ(to.Columns.GetCount(), 1);
     EXPECT_EQ(to.Column(0).GetAssignedValues(), TImpColumnValues{});
+
+    // Columns of the grid's that are not its own leave its column count alone.
+    TImpGridColumns aside(&to.Grid, TImpColumn::ClassInfo);
+    Load(aside, saved);
+    EXPECT_EQ(aside.GetCount(), 6);
+    EXPECT_EQ(to.Grid.GetColCount(), 1);
 }
 
 TEST(TImpGridColumns, ADamagedOrForeignStreamIsRefusedAndTheColumnsStayAsTheyWere)
