@@ -41,34 +41,6 @@ void Press(TForm& Form, uint16_t Key, TShiftState Shift = 0)
     Application->ProcessMessages();
 }
 
-// Every shown window, ordinary ones below the pop-ups, on the desktop's colour.
-void SaveScreen(const std::string& Path)
-{
-    std::vector<TCustomForm*> shown;
-    for (int32_t i = 0; i < Screen->GetFormCount(); ++i)
-        if (TCustomForm* f = Screen->GetForms(i); f->GetVisible())
-            shown.push_back(f);
-    std::stable_partition(shown.begin(), shown.end(),
-                          [](TCustomForm* f) { return dynamic_cast<TPopupWindow*>(f) == nullptr; });
-    TRect area = shown.empty() ? TRect{} : shown.front()->GetBoundsRect();
-    for (TCustomForm* f : shown) {
-        const TRect b = f->GetBoundsRect();
-        area = {std::min(area.Left, b.Left), std::min(area.Top, b.Top), std::max(area.Right, b.Right),
-                std::max(area.Bottom, b.Bottom)};
-    }
-    InflateRect(area, DesktopMargin, DesktopMargin);
-    TSurface picture;
-    picture.Resize(area.Width(), area.Height(), ColorToPixel(clAppWorkSpace));
-    for (TCustomForm* f : shown) {
-        const TSurface& s = f->GetSurface();
-        for (int32_t y = 0; y < s.Height; ++y)
-            std::copy(s.Row(y), s.Row(y) + s.Width,
-                      picture.Row(f->GetTop() - area.Top + y) + (f->GetLeft() - area.Left));
-    }
-    SaveSurfaceToPng(picture, Path);
-    std::printf("%s\n", Path.c_str());
-}
-
 TComboBox* AddCombo(TForm& Form, TRect Bounds, TComboBoxStyle Style, int32_t Count, int32_t Chosen)
 {
     static const char* const names[] = {
@@ -208,6 +180,33 @@ const TExhibit Exhibits[] = {
 };
 
 } // namespace
+
+void SaveScreen(const std::string& Path)
+{
+    std::vector<TCustomForm*> shown;
+    for (int32_t i = 0; i < Screen->GetFormCount(); ++i)
+        if (TCustomForm* f = Screen->GetForms(i); f->GetVisible())
+            shown.push_back(f);
+    std::stable_partition(shown.begin(), shown.end(),
+                          [](TCustomForm* f) { return dynamic_cast<TPopupWindow*>(f) == nullptr; });
+    TRect area = shown.empty() ? TRect{} : shown.front()->GetBoundsRect();
+    for (TCustomForm* f : shown) {
+        const TRect b = f->GetBoundsRect();
+        area = {std::min(area.Left, b.Left), std::min(area.Top, b.Top), std::max(area.Right, b.Right),
+                std::max(area.Bottom, b.Bottom)};
+    }
+    InflateRect(area, DesktopMargin, DesktopMargin);
+    TSurface picture;
+    picture.Resize(area.Width(), area.Height(), ColorToPixel(clAppWorkSpace));
+    for (TCustomForm* f : shown) {
+        const TSurface& s = f->GetSurface();
+        for (int32_t y = 0; y < s.Height; ++y)
+            std::copy(s.Row(y), s.Row(y) + s.Width,
+                      picture.Row(f->GetTop() - area.Top + y) + (f->GetLeft() - area.Left));
+    }
+    SaveSurfaceToPng(picture, Path);
+    std::printf("%s\n", Path.c_str());
+}
 
 void RenderPopupExhibits(const std::string& Dir)
 {

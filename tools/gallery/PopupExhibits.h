@@ -9,5 +9,8 @@ namespace gallery {
 
 // Writes each exhibit to DIR/NAME.png and prints the path.
 void RenderPopupExhibits(const std::string& Dir);
+// Writes every shown window to the PNG file Path, where it lies on the screen, the pop-ups over
+// the other windows, on the desktop's colour; prints the path.
+void SaveScreen(const std::string& Path);
 
 } // namespace gallery

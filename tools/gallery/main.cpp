@@ -1,5 +1,6 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
+#include <tools/gallery/ColumnGridExhibits.h>
 #include <tools/gallery/PopupExhibits.h>
 #include <tools/gallery/TextWidgetExhibits.h>
 #include <tools/gallery/TileListExhibits.h>
@@ -95,6 +96,7 @@ int RenderAll(const std::string& dir)
         std::printf("%s\n", path.c_str());
     }
     gallery::RenderPopupExhibits(dir);
+    gallery::RenderColumnGridExhibits(dir);
     return ExitOk;
 }
 
