@@ -3,6 +3,7 @@
 #include <platform/testing/Testing.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Screen.h>
+#include <platform/ui/System.h>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +144,13 @@ void Resize(TCustomForm& Form, int32_t Width, int32_t Height)
 }
 
 void PumpUntilIdle() { Application->ProcessMessages(); }
+
+TManualTickCount::TManualTickCount(uint32_t Start) : Now(Start)
+{
+    SetTickCountSource([this] { return Now; });
+}
+
+TManualTickCount::~TManualTickCount() { SetTickCountSource(nullptr); }
 
 void WhenWaiting(std::function<void(TCustomForm& Active)> Respond)
 {

@@ -45,6 +45,18 @@ void PumpUntilIdle();
 // plays the user on it (Key, Click); the modal loop then goes on.
 void WhenWaiting(std::function<void(TCustomForm& Active)> Respond);
 
+// While it lives, GetTickCount answers Now instead of the system's clock, so a test decides when
+// time passes; afterwards the clock is the system's again. One at a time.
+class TManualTickCount {
+public:
+    explicit TManualTickCount(uint32_t Start);
+    ~TManualTickCount();
+    TManualTickCount(const TManualTickCount&) = delete;
+    TManualTickCount& operator=(const TManualTickCount&) = delete;
+    void Advance(uint32_t Milliseconds) { Now += Milliseconds; }
+    uint32_t Now;
+};
+
 // The colour at (X, Y) of Control's client area on its form's surface.
 TColor PixelAt(TControl& Control, int32_t X, int32_t Y);
 // The colour the backend last showed at (X, Y) of the form's window.

@@ -250,14 +250,13 @@ TEST(TImpGridInplaceEdit, OnPicklistDropdownMayRewriteTheListEachTimeItOpens)
 
 TEST(TImpGridInplaceEdit, TypingInTheOpenListSearchesWithinTwoSecondsAndStartsAgainAfter)
 {
-    uint32_t now = 50000;
-    SetTickCountSource([&now] { return now; });
+    pt::TManualTickCount clock(50000);
     TEditorScene s;
     s.DropDown();
     ASSERT_TRUE(s.Dropped());
     TPopupListbox& list = s.List();
     auto type = [&](char c, uint32_t after) {
-        now += after;
+        clock.Advance(after);
         s.Press(static_cast<uint16_t>(std::toupper(c)), 0, c);
     };
     struct TStep {
@@ -285,7 +284,6 @@ TEST(TImpGridInplaceEdit, TypingInTheOpenListSearchesWithinTwoSecondsAndStartsAg
     for (int32_t i = 0; i < 40; ++i)
         type('a', 10);
     EXPECT_EQ(list.GetSearchText().size(), TPopupListbox::MaxSearchText) << "the search text stops growing";
-    SetTickCountSource(nullptr);
 }
 
 TEST(TImpGridInplaceEdit, AClickOnAnItemChoosesItAndEverythingElseClosesTheListUnchosen)

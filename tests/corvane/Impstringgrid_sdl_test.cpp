@@ -42,8 +42,9 @@ protected:
         ASSERT_NE(Editor, nullptr);
         const TRect button = Editor->GetButtonRect();
         ButtonMiddle = {button.Left + button.Width() / 2, button.Height() / 2};
-        ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(*Editor, {button.Left + 2, 2}) == ColorToPixel(clBtnFace); }))
-            << "the editor's button never showed";
+        ASSERT_TRUE(PumpUntil([&] {
+            return ScreenPixel(*Editor, {button.Left + 2, 2}) == ColorToPixel(clBtnFace);
+        })) << "the editor's button never showed";
     }
     // A point on item Index of the open list, right of its text.
     TPoint Item(int32_t Index) const

@@ -623,18 +623,17 @@ TEST(System, MetricsAndScreen)
 
 TEST(System, TheTickCountComesFromASourceWhileOneIsSet)
 {
-    pt::Headless();
-    uint32_t now = 0xFFFFFF00u; // near the wrap, where a clock of 32 bits goes round
-    SetTickCountSource([&now] { return now; });
-    EXPECT_EQ(GetTickCount(), 0xFFFFFF00u);
-    now += 0x200;
-    EXPECT_EQ(GetTickCount(), 0x100u);
     auto form = pt::CreateForm();
-    PostMessage(form->GetHandle(), WM_USER, 0, 0);
-    TMsg posted;
-    ASSERT_TRUE(PeekMessage(posted, form->GetHandle(), WM_USER, WM_USER, PM_REMOVE));
-    EXPECT_EQ(posted.time, 0x100u) << "a posted message is stamped with the tick count";
-    SetTickCountSource(nullptr);
+    {
+        pt::TManualTickCount clock(0xFFFFFF00u); // near the wrap, where a clock of 32 bits goes round
+        EXPECT_EQ(GetTickCount(), 0xFFFFFF00u);
+        clock.Advance(0x200);
+        EXPECT_EQ(GetTickCount(), 0x100u);
+        PostMessage(form->GetHandle(), WM_USER, 0, 0);
+        TMsg posted;
+        ASSERT_TRUE(PeekMessage(posted, form->GetHandle(), WM_USER, WM_USER, PM_REMOVE));
+        EXPECT_EQ(posted.time, 0x100u) << "a posted message is stamped with the tick count";
+    }
     const uint32_t first = GetTickCount(), second = GetTickCount();
     EXPECT_LE(second - first, 1000u) << "back on the system's clock, which goes forward";
 }
