@@ -3,18 +3,18 @@
 #include <corvane/mainlib.h>
 
 #include <platform/base/Stream.h>
+#include <platform/sdl/SdlDisplayTest.h>
 #include <platform/sdl/XProbe.h>
+#include <platform/ui/Application.h>
 #include <platform/ui/Clipboard.h>
-
-#include <SdlBackendTest.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-using sdltest::PumpUntil;
-using sdltest::SdlBackend;
+using platform::PumpUntil;
+using SdlBackend = platform::TSdlDisplayTest;
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The SDL backend on a real X display: Xvfb is started on a free display number for each test.
+// The SDL backend on a real X display (TSdlDisplayTest).
+#include <platform/sdl/SdlDisplayTest.h>
 #include <platform/sdl/XProbe.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Clipboard.h>
@@ -11,18 +12,15 @@
 #include <platform/ui/Popup.h>
 #include <platform/ui/Screen.h>
 
-#include <SdlBackendTest.h>
-
 #include <gtest/gtest.h>
 
 #include <poll.h>
 #include <string>
 #include <sys/timerfd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform;
-using sdltest::PumpUntil;
-using sdltest::SdlBackend;
 
 namespace {
 
@@ -58,6 +56,8 @@ protected:
         GetCanvas().FillRect(GetClientRect());
     }
 };
+
+using SdlBackend = TSdlDisplayTest;
 
 uint32_t Rgb(TColor c) { return ColorToPixel(c); }
 

@@ -1,5 +1,6 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
+#include <tools/gallery/ColumnGridExhibits.h>
 #include <tools/gallery/CorvaneExhibits.h>
 #include <tools/gallery/PopupExhibits.h>
 #include <tools/gallery/ROMExhibits.h>
@@ -116,6 +117,7 @@ int RenderAll(const std::string& dir)
     }
     gallery::RenderPopupExhibits(dir);
     gallery::RenderCorvaneExhibits(dir);
+    gallery::RenderColumnGridExhibits(dir);
     return ExitOk;
 }
 
