@@ -1,7 +1,11 @@
 #include <corvane/mainlib.h>
 
+#include <platform/base/ScopeExit.h>
 #include <platform/base/StrUtils.h>
 #include <platform/base/StringList.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Edit.h>
+#include <platform/ui/MessageBox.h>
 
 #include <cstring>
 
@@ -90,5 +94,45 @@ std::bitset<256> MakeAlphaSet()
 } // namespace
 
 const std::bitset<256> AlphaSet = MakeAlphaSet();
+
+void ForceNumbers(platform::TCustomEdit& edit)
+{
+    if (edit.Tag != 0) {
+        edit.Tag = 0;
+        return;
+    }
+    edit.Tag = 1;
+    platform::TScopeExit clearMark([&edit] { edit.Tag = 0; });
+    std::string digits;
+    bool removed = false;
+    for (char c : edit.GetText()) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else
+            removed = true;
+    }
+    // The caret sits after what was typed; a vanished character leaves it one place further
+    // left. The edit clamps a position before the start to 0.
+    const int32_t caret = edit.GetSelStart() - 1;
+    edit.SetText(digits);
+    if (removed)
+        edit.SetSelStart(caret);
+}
+
+int32_t Msg(const std::string& Text, int32_t Kind, int32_t Flags)
+{
+    if (!platform::Application)
+        return 0;
+    std::string caption;
+    uint32_t flags = static_cast<uint32_t>(Flags);
+    if (Kind == MsgConfirm) {
+        caption = "Confirm";
+        flags += platform::MB_ICONQUESTION;
+    } else if (Kind == MsgError) {
+        caption = "Error";
+        flags += platform::MB_ICONHAND;
+    }
+    return platform::Application->MessageBox(Text, caption, flags);
+}
 
 } // namespace corvane

@@ -42,3 +42,26 @@ std::string LoadString(const std::string& value, const std::string& def);
 extern const std::bitset<256> AlphaSet;
 
 } // namespace corvane
+
+namespace platform {
+class TCustomEdit;
+}
+
+namespace corvane {
+
+// The change handler of a numeric edit: removes every character but '0'..'9' from its text and,
+// when one went, puts the caret one place back, where the user was typing. Writing the text
+// raises the edit's OnChange again; its Tag marks that inner call, which only clears the mark.
+// Entered with a Tag other than 0 it just sets Tag to 0. Tag is 0 when it returns.
+void ForceNumbers(platform::TCustomEdit& edit);
+
+// Kinds of Msg: a question, an error; any other value is a plain message.
+constexpr int32_t MsgConfirm = 0;
+constexpr int32_t MsgError = 1;
+// Shows Text in the application's message box with the buttons of Flags (a button set such as
+// MB_YESNO, no icon) and returns the id of the button pressed (IDOK, IDYES, ...). Kind 0 is
+// captioned "Confirm" with the question icon, Kind 1 "Error" with the hand icon (their values
+// added to Flags), any other kind has no caption and Flags as given. 0 without an application.
+int32_t Msg(const std::string& Text, int32_t Kind, int32_t Flags);
+
+} // namespace corvane
