@@ -50,9 +50,7 @@ TEST(ForceNumbers, KeepsDigitsAndPutsTheCaretBackWhenSomethingWent)
     } cases[] = {
         {"12a3", 3, "123", 2}, // the caret just after the letter
         {"123", 1, "123", 1}, // nothing removed: text and caret stay
-        {"", 0, "", 0},
-        {"a", 1, "", 0},
-        {"x12", 0, "12", 0}, // a caret at the start cannot go further back
+        {"", 0, "", 0},        {"a", 1, "", 0}, {"x12", 0, "12", 0}, // a caret at the start cannot go further back
         {"-5", 2, "5", 1}, // no sign
         {"1.5", 3, "15", 2}, // no decimal point
         {" 7 ", 3, "7", 1}, // no blanks; one place back, then clamped to the end
@@ -134,8 +132,9 @@ TEST(Msg, CaptionAndIconFollowTheKindAndEveryButtonSetIsPassedOn)
     const struct {
         uint32_t Set;
         int32_t Answer;
-    } sets[] = {{MB_OK, IDOK},          {MB_OKCANCEL, IDCANCEL}, {MB_ABORTRETRYIGNORE, IDIGNORE},
-                {MB_YESNOCANCEL, IDCANCEL}, {MB_YESNO, IDNO},    {MB_RETRYCANCEL, IDCANCEL}};
+    } sets[] = {
+        {MB_OK, IDOK},    {MB_OKCANCEL, IDCANCEL},   {MB_ABORTRETRYIGNORE, IDIGNORE}, {MB_YESNOCANCEL, IDCANCEL},
+        {MB_YESNO, IDNO}, {MB_RETRYCANCEL, IDCANCEL}};
     for (const auto& k : kinds)
         for (const auto& s : sets) {
             asked.clear();

@@ -1,5 +1,6 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
+#include <tools/gallery/PickerExhibits.h>
 #include <tools/gallery/PopupExhibits.h>
 #include <tools/gallery/ROMExhibits.h>
 #include <tools/gallery/TextWidgetExhibits.h>
@@ -89,6 +90,7 @@ const TExhibit Exhibits[] = {
      [](TForm& form) { gallery::AddCartList(form, 8, 0, 3, gallery::lbSmallPicture); }},
     {"cartlist-background-cropped", 216, 168,
      [](TForm& form) { gallery::AddCartList(form, 30, 6, 9, gallery::lbLargePicture); }},
+    {"colorgrid-picture", 164, 116, gallery::AddColorGrid},
 };
 
 // Renders every exhibit into DIR, printing each file's path.

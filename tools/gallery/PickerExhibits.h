@@ -1,0 +1,15 @@
+// The colour pickers' exhibits for the gallery: the colour grid of a small picture made in code,
+// and the colour-set selector, the colour combo, the colour buttons and the gamma panel in
+// their main states.
+#pragma once
+
+namespace platform {
+class TForm;
+}
+
+namespace gallery {
+
+// Puts a colour grid at (10, 10) on `form` showing a 24 x 16 sunset, 6 screen pixels a pixel.
+void AddColorGrid(platform::TForm& form);
+
+} // namespace gallery
