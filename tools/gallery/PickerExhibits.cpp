@@ -1,7 +1,9 @@
 #include <tools/gallery/PickerExhibits.h>
 
+#include <pixlark/ColorController.h>
 #include <pixlark/GBCCBitmap.h>
 #include <pixlark/GBCCColGrid.h>
+#include <pixlark/GBColorSetSelector.h>
 #include <platform/graphics/Bitmap.h>
 #include <platform/ui/Form.h>
 
@@ -34,20 +36,36 @@ void PaintSunset(platform::TBitmap& picture)
         }
 }
 
+// Eight colour sets of the kind a game uses, lightest colour first: grass, brick, sea, sand,
+// night, lava, forest and skin.
+pixlark::TGBColorSets GameSets()
+{
+    return {0xC8F8E0, 0x48C070, 0x207830, 0x102010, 0xB8D8F8, 0x3868D0, 0x183888, 0x081028,
+            0xF8E0A0, 0xD0A050, 0x906828, 0x402808, 0xF0F0F8, 0xA0A0B0, 0x505068, 0x101018,
+            0xA0F8F8, 0x2080F0, 0x1030A0, 0x080818, 0x98F8C0, 0x30B878, 0x186840, 0x082010,
+            0xB0D8F8, 0x6898E0, 0x3858A0, 0x182040, 0xE0E8F8, 0x98B0E8, 0x5868A8, 0x202838};
+}
+
 // What the exhibits' controls read; they outlive every exhibit's form.
 struct TShared {
-    TShared()
+    TShared() : Controller(Device.GetCanvas().GetHandle())
     {
         platform::TBitmap sunset;
         PaintSunset(sunset);
         SunsetBitmap.LoadBitmap(sunset);
+        Controller.SetCGBSets(GameSets());
+        Controller.ColorMode = pixlark::gbcmGBC;
     }
     pixlark::TGBCCBitmap SunsetBitmap;
+    platform::TBitmap Device;
+    pixlark::TGBColorController Controller;
 };
 
+// The shared state, with its controller installed for the controls about to paint.
 TShared& Shared()
 {
     static TShared shared;
+    pixlark::GBColorController = &shared.Controller;
     return shared;
 }
 
@@ -60,6 +78,17 @@ void AddColorGrid(platform::TForm& form)
     grid->SetBounds(10, 10, 24 * 6, 16 * 6);
     grid->CCBitmap = &Shared().SunsetBitmap;
     grid->PixelSize = 6;
+}
+
+void AddColorSetSelector(platform::TForm& form, int32_t selected, bool filter)
+{
+    auto* selector = new pixlark::TGBColorSetSelector(&form);
+    selector->SetParent(&form);
+    selector->SetLeft(10);
+    selector->SetTop(10);
+    selector->Colors = Shared().Controller.GetCurColorSets(); // set 0
+    selector->GBCFilter = filter;
+    selector->SetSelColor(selected);
 }
 
 } // namespace gallery

@@ -3,6 +3,8 @@
 // their main states.
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
 class TForm;
 }
@@ -11,5 +13,8 @@ namespace gallery {
 
 // Puts a colour grid at (10, 10) on `form` showing a 24 x 16 sunset, 6 screen pixels a pixel.
 void AddColorGrid(platform::TForm& form);
+// Puts a colour-set selector at (10, 10) on `form` showing a green-to-brown set with square
+// `selected` marked (-1 for none), plain or through the Game Boy Color look.
+void AddColorSetSelector(platform::TForm& form, int32_t selected, bool filter);
 
 } // namespace gallery

@@ -91,6 +91,8 @@ const TExhibit Exhibits[] = {
     {"cartlist-background-cropped", 216, 168,
      [](TForm& form) { gallery::AddCartList(form, 30, 6, 9, gallery::lbLargePicture); }},
     {"colorgrid-picture", 164, 116, gallery::AddColorGrid},
+    {"colorsetselector-selected", 96, 39, [](TForm& form) { gallery::AddColorSetSelector(form, 2, false); }},
+    {"colorsetselector-filtered", 96, 39, [](TForm& form) { gallery::AddColorSetSelector(form, -1, true); }},
 };
 
 // Renders every exhibit into DIR, printing each file's path.
