@@ -31,7 +31,9 @@ protected:
         Selector->SetTop(5);
         Selector->SetColor(0x446688);
         Selector->OnMouseDown = [this](platform::TObject*, platform::TMouseButton b, platform::TShiftState, int32_t x,
-                                       int32_t) { Events.push_back("down " + std::to_string(b) + " " + std::to_string(x)); };
+                                       int32_t) {
+            Events.push_back("down " + std::to_string(b) + " " + std::to_string(x));
+        };
         Selector->OnColorSelect = [this](platform::TObject* sender, platform::TMouseButton b, platform::TShiftState s,
                                          int32_t clr) {
             EXPECT_EQ(sender, Selector);
@@ -135,11 +137,13 @@ TEST_F(SelectorTest, PaintsNothingWithoutColoursOrController)
 {
     Selector->Invalidate();
     pt::PumpUntilIdle();
-    ExpectPicture(*Selector, [this](int32_t, int32_t) { return Selector->GetColor(); }, "no colours");
+    ExpectPicture(
+        *Selector, [this](int32_t, int32_t) { return Selector->GetColor(); }, "no colours");
 
     GBColorController = nullptr;
     Show(Greys);
-    ExpectPicture(*Selector, [this](int32_t, int32_t) { return Selector->GetColor(); }, "no controller");
+    ExpectPicture(
+        *Selector, [this](int32_t, int32_t) { return Selector->GetColor(); }, "no controller");
 }
 
 TEST_F(SelectorTest, SetSelColorTakesOnlyMinusOneToThreeAndPaintsAtOnceWhenItChanges)
@@ -173,16 +177,16 @@ TEST_F(SelectorTest, APressReportsTheSquareAfterTheMouseDownEvent)
         TShiftState Shift; // held before the press
         int32_t Square;
     } cases[] = {
-        {{40, 7}, mbLeft, 0, 2},      {{0, 0}, mbLeft, 0, 0},     {{18, 18}, mbLeft, 0, 0},
+        {{40, 7}, mbLeft, 0, 2},        {{0, 0}, mbLeft, 0, 0},    {{18, 18}, mbLeft, 0, 0},
         {{19, 3}, mbRight, ssShift, 1}, {{75, 3}, mbMiddle, 0, 3}, {{100, 3}, mbLeft, 0, 5}, // right of the fourth
     };
     for (const auto& c : cases) {
         Events.clear();
         pt::Click(*Selector, c.At, c.Button, c.Shift);
         const TShiftState held = c.Shift | (c.Button == mbLeft ? ssLeft : c.Button == mbRight ? ssRight : ssMiddle);
-        const std::vector<std::string> expected{
-            "down " + std::to_string(c.Button) + " " + std::to_string(c.At.X),
-            "select " + std::to_string(c.Button) + " " + std::to_string(held) + " " + std::to_string(c.Square)};
+        const std::vector<std::string> expected{"down " + std::to_string(c.Button) + " " + std::to_string(c.At.X),
+                                                "select " + std::to_string(c.Button) + " " + std::to_string(held) +
+                                                    " " + std::to_string(c.Square)};
         EXPECT_EQ(Events, expected) << c.At.X;
     }
     EXPECT_EQ(Selector->GetSelColor(), 0); // the host decides what is selected

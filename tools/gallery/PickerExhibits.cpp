@@ -3,9 +3,14 @@
 #include <pixlark/ColorController.h>
 #include <pixlark/GBCCBitmap.h>
 #include <pixlark/GBCCColGrid.h>
+#include <pixlark/GBColorCombo.h>
 #include <pixlark/GBColorSetSelector.h>
 #include <platform/graphics/Bitmap.h>
+#include <platform/ui/Application.h>
 #include <platform/ui/Form.h>
+#include <tools/gallery/PopupExhibits.h>
+
+#include <memory>
 
 namespace gallery {
 
@@ -36,8 +41,7 @@ void PaintSunset(platform::TBitmap& picture)
         }
 }
 
-// Eight colour sets of the kind a game uses, lightest colour first: grass, brick, sea, sand,
-// night, lava, forest and skin.
+// Eight colour sets of the kind a game uses, each from its lightest colour to its darkest.
 pixlark::TGBColorSets GameSets()
 {
     return {0xC8F8E0, 0x48C070, 0x207830, 0x102010, 0xB8D8F8, 0x3868D0, 0x183888, 0x081028,
@@ -69,6 +73,23 @@ TShared& Shared()
     return shared;
 }
 
+// A colour combo as a form file leaves it, in the shared controller's mode, with "Default"
+// and entry `chosen`.
+pixlark::TGBColorCombo* AddColorCombo(platform::TForm& form, int32_t top, int32_t chosen)
+{
+    Shared();
+    auto* combo = new pixlark::TGBColorCombo(&form);
+    combo->SetParent(&form);
+    combo->SetLeft(10);
+    combo->SetTop(top);
+    combo->AddDefault = true;
+    combo->Loaded();
+    combo->FillDropDown();
+    combo->SetItemIndex(chosen);
+    combo->RePaint();
+    return combo;
+}
+
 } // namespace
 
 void AddColorGrid(platform::TForm& form)
@@ -89,6 +110,27 @@ void AddColorSetSelector(platform::TForm& form, int32_t selected, bool filter)
     selector->Colors = Shared().Controller.GetCurColorSets(); // set 0
     selector->GBCFilter = filter;
     selector->SetSelColor(selected);
+}
+
+void AddColorCombos(platform::TForm& form)
+{
+    AddColorCombo(form, 10, 3)->SetSelColor(1);
+    form.SetActiveControl(AddColorCombo(form, 40, 8));
+}
+
+void RenderPickerPopupExhibits(const std::string& dir)
+{
+    auto form = std::make_unique<platform::TForm>(nullptr);
+    form->SetBounds(40, 40, 115, 44);
+    form->SetCaption("colorcombo-dropped-down");
+    pixlark::TGBColorCombo* combo = AddColorCombo(*form, 10, 5);
+    form->SetActiveControl(combo);
+    form->Show();
+    platform::Application->ProcessMessages();
+    combo->SetDroppedDown(true);
+    platform::Application->ProcessMessages();
+    SaveScreen(dir + "/colorcombo-dropped-down.png");
+    combo->SetDroppedDown(false);
 }
 
 } // namespace gallery

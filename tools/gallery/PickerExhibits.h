@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 class TForm;
@@ -16,5 +17,11 @@ void AddColorGrid(platform::TForm& form);
 // Puts a colour-set selector at (10, 10) on `form` showing a green-to-brown set with square
 // `selected` marked (-1 for none), plain or through the Game Boy Color look.
 void AddColorSetSelector(platform::TForm& form, int32_t selected, bool filter);
+// Puts two closed colour combos at (10, 10) and (10, 40) on `form` in Game Boy Color mode with
+// "Default": the first shows set 3 with colour 1 selected, the second (focused) "Default".
+void AddColorCombos(platform::TForm& form);
+// Writes the exhibits that open a pop-up to DIR/NAME.png and prints their paths: the colour
+// combo dropped down with its eight sets and "Default".
+void RenderPickerPopupExhibits(const std::string& dir);
 
 } // namespace gallery

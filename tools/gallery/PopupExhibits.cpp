@@ -41,7 +41,8 @@ void Press(TForm& Form, uint16_t Key, TShiftState Shift = 0)
     Application->ProcessMessages();
 }
 
-// Every shown window, ordinary ones below the pop-ups, on the desktop's colour.
+} // namespace
+
 void SaveScreen(const std::string& Path)
 {
     std::vector<TCustomForm*> shown;
@@ -68,6 +69,8 @@ void SaveScreen(const std::string& Path)
     SaveSurfaceToPng(picture, Path);
     std::printf("%s\n", Path.c_str());
 }
+
+namespace {
 
 TComboBox* AddCombo(TForm& Form, TRect Bounds, TComboBoxStyle Style, int32_t Count, int32_t Chosen)
 {

@@ -93,6 +93,7 @@ const TExhibit Exhibits[] = {
     {"colorgrid-picture", 164, 116, gallery::AddColorGrid},
     {"colorsetselector-selected", 96, 39, [](TForm& form) { gallery::AddColorSetSelector(form, 2, false); }},
     {"colorsetselector-filtered", 96, 39, [](TForm& form) { gallery::AddColorSetSelector(form, -1, true); }},
+    {"colorcombo-closed", 115, 72, gallery::AddColorCombos},
 };
 
 // Renders every exhibit into DIR, printing each file's path.
@@ -111,6 +112,7 @@ int RenderAll(const std::string& dir)
         std::printf("%s\n", path.c_str());
     }
     gallery::RenderPopupExhibits(dir);
+    gallery::RenderPickerPopupExhibits(dir);
     return ExitOk;
 }
 
