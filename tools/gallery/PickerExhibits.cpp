@@ -5,6 +5,7 @@
 #include <pixlark/GBCCColGrid.h>
 #include <pixlark/GBColorCombo.h>
 #include <pixlark/GBColorSetSelector.h>
+#include <pixlark/gbcbtn.h>
 #include <platform/graphics/Bitmap.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Form.h>
@@ -116,6 +117,25 @@ void AddColorCombos(platform::TForm& form)
 {
     AddColorCombo(form, 10, 3)->SetSelColor(1);
     form.SetActiveControl(AddColorCombo(form, 40, 8));
+}
+
+void AddColorButtons(platform::TForm& form)
+{
+    static constexpr struct {
+        platform::TColor Color;
+        const char* Caption;
+    } buttons[2][4] = {
+        {{0xFFFFFF, "White"}, {0x29EFE0, "Lime"}, {0x40C0F8, "Sand"}, {0xF8D0A0, "Sky"}},
+        {{0x000000, "Black"}, {0x103010, "Moss"}, {0x101080, "Wine"}, {0x801010, "Navy"}},
+    };
+    for (int32_t row = 0; row < 2; ++row)
+        for (int32_t i = 0; i < 4; ++i) {
+            auto* button = new pixlark::TGBColorButton(&form);
+            button->SetParent(&form);
+            button->SetBounds(10 + 52 * i, 10 + 30 * row, 48, 24);
+            button->Color = buttons[row][i].Color;
+            button->Caption = buttons[row][i].Caption;
+        }
 }
 
 void RenderPickerPopupExhibits(const std::string& dir)

@@ -20,6 +20,9 @@ void AddColorSetSelector(platform::TForm& form, int32_t selected, bool filter);
 // Puts two closed colour combos at (10, 10) and (10, 40) on `form` in Game Boy Color mode with
 // "Default": the first shows set 3 with colour 1 selected, the second (focused) "Default".
 void AddColorCombos(platform::TForm& form);
+// Puts two rows of colour buttons on `form`: light colours with black captions above dark ones
+// with white captions.
+void AddColorButtons(platform::TForm& form);
 // Writes the exhibits that open a pop-up to DIR/NAME.png and prints their paths: the colour
 // combo dropped down with its eight sets and "Default".
 void RenderPickerPopupExhibits(const std::string& dir);

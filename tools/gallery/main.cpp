@@ -101,6 +101,7 @@ const TExhibit Exhibits[] = {
     {"colorsetselector-selected", 96, 39, [](TForm& form) { gallery::AddColorSetSelector(form, 2, false); }},
     {"colorsetselector-filtered", 96, 39, [](TForm& form) { gallery::AddColorSetSelector(form, -1, true); }},
     {"colorcombo-closed", 115, 72, gallery::AddColorCombos},
+    {"colorbuttons", 228, 74, gallery::AddColorButtons},
 };
 
 // Renders every exhibit into DIR, printing each file's path.
