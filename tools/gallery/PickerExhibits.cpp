@@ -5,6 +5,7 @@
 #include <pixlark/GBCCColGrid.h>
 #include <pixlark/GBColorCombo.h>
 #include <pixlark/GBColorSetSelector.h>
+#include <pixlark/GammaPanel.h>
 #include <pixlark/gbcbtn.h>
 #include <platform/graphics/Bitmap.h>
 #include <platform/ui/Application.h>
@@ -136,6 +137,16 @@ void AddColorButtons(platform::TForm& form)
             button->Color = buttons[row][i].Color;
             button->Caption = buttons[row][i].Caption;
         }
+}
+
+void AddGammaPanel(platform::TForm& form, bool filter)
+{
+    auto* panel = new pixlark::TGammaPanel(&form);
+    panel->SetParent(&form);
+    panel->SetLeft(10);
+    panel->SetTop(10);
+    panel->SetGBCFilter(filter);
+    panel->SetFirstColor(platform::RGB(248, 136, 40));
 }
 
 void RenderPickerPopupExhibits(const std::string& dir)

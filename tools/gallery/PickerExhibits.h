@@ -23,6 +23,9 @@ void AddColorCombos(platform::TForm& form);
 // Puts two rows of colour buttons on `form`: light colours with black captions above dark ones
 // with white captions.
 void AddColorButtons(platform::TForm& form);
+// Puts a gamma panel at (10, 10) on `form` with an orange picked, plain or through the Game Boy
+// Color look.
+void AddGammaPanel(platform::TForm& form, bool filter);
 // Writes the exhibits that open a pop-up to DIR/NAME.png and prints their paths: the colour
 // combo dropped down with its eight sets and "Default".
 void RenderPickerPopupExhibits(const std::string& dir);

@@ -102,6 +102,8 @@ const TExhibit Exhibits[] = {
     {"colorsetselector-filtered", 96, 39, [](TForm& form) { gallery::AddColorSetSelector(form, -1, true); }},
     {"colorcombo-closed", 115, 72, gallery::AddColorCombos},
     {"colorbuttons", 228, 74, gallery::AddColorButtons},
+    {"gammapanel", 73, 250, [](TForm& form) { gallery::AddGammaPanel(form, false); }},
+    {"gammapanel-filtered", 73, 250, [](TForm& form) { gallery::AddGammaPanel(form, true); }},
 };
 
 // Renders every exhibit into DIR, printing each file's path.
