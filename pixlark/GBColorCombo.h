@@ -1,7 +1,6 @@
-// TGBColorCombo: a drop-down list of the colour sets of the current colour mode, each entry
-// drawn as its four colours, optionally followed by an entry "Default". The closed combo shows
-// the chosen set in an embedded TGBColorSetSelector, through which the user also picks a colour
-// (OnColorSelect). Colours come from GBColorController; the combo owns none of them.
+// TGBColorCombo: a drop-down list of the colour sets of the current colour mode, optionally with
+// "Default"; the closed combo shows the chosen set in an embedded TGBColorSetSelector, through
+// which the user also picks a colour. Colours come from GBColorController; it owns none of them.
 #pragma once
 
 #include <pixlark/ColorController.h>

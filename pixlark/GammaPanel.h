@@ -1,9 +1,6 @@
-// TGammaPanel: a fixed 53 x 230 panel for picking a Game Boy Color colour: a hue-by-lightness
-// chart to point at and click, three boxes with the red, green and blue components as 5-bit
-// values (0 to 31), a view of the colour under the pointer or typed in, and a swatch of the
-// picked colour, FirstColor. With GBCFilter the chart, swatch and view show colours as the
-// handheld's screen does (TranslateToGBCColor); the picked values stay untranslated. Built only
-// from platform controls, which it creates and owns.
+// TGammaPanel: a fixed 53 x 230 panel for picking a Game Boy Color colour from a chart or as
+// three 5-bit values, with a view of the colour pointed at or typed and a swatch of the picked
+// one, FirstColor; built from platform controls it creates and owns.
 #pragma once
 
 #include <platform/graphics/Bitmap.h>
@@ -30,6 +27,10 @@ namespace pixlark {
 // (2, 104, 49 x 30) holds the swatch at (3, 105, 47 x 28); the value frame at (2, 136, 49 x 92)
 // holds the labels "&R", "&G", "&B" at (9, 142 + 18k), the boxes at (26, 139 + 18k, 18 x 17)
 // and the view at (5, 194, 42 x 31).
+//
+// With GBCFilter the chart, swatch and view show colours as the handheld's screen does
+// (TranslateToGBCColor); the picked values stay untranslated. The panel reads no colour
+// controller.
 class TGammaPanel : public platform::TCustomPanel {
 public:
     // The panel and its children; FirstColor 0 (a black swatch), empty boxes, the view grey
