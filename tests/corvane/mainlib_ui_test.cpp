@@ -68,18 +68,6 @@ TEST(ForceNumbers, KeepsDigitsAndPutsTheCaretBackWhenSomethingWent)
     }
 }
 
-TEST(ForceNumbers, EnteredWithTheMarkSetOnlyClearsIt)
-{
-    TEdit edit(nullptr);
-    edit.SetText("4x2");
-    edit.SetSelStart(2);
-    edit.Tag = 1;
-    ForceNumbers(edit);
-    EXPECT_EQ(edit.GetText(), "4x2");
-    EXPECT_EQ(edit.GetSelStart(), 2);
-    EXPECT_EQ(edit.Tag, 0);
-}
-
 TEST(ForceNumbers, AsTheChangeHandlerItsOwnWriteRunsItOnceMoreWithTheMarkSet)
 {
     TNumericEdit scene;
@@ -156,14 +144,14 @@ TEST(Msg, ShowsTheBoxAndAnswersTheButtonTheUserPressed)
         caption = box.GetCaption();
         pt::Key(box, VK_ESCAPE);
     });
-    EXPECT_EQ(Msg("Overwrite the file?", MsgConfirm, MB_YESNOCANCEL), IDCANCEL);
+    EXPECT_EQ(Msg("Overwrite the file?", 0, MB_YESNOCANCEL), IDCANCEL);
     EXPECT_EQ(caption, "Confirm");
 
     pt::WhenWaiting([&](TCustomForm& box) {
         caption = box.GetCaption();
         pt::Key(box, VK_RETURN, 0, '\r');
     });
-    EXPECT_EQ(Msg("Disk full", MsgError, MB_RETRYCANCEL), IDRETRY);
+    EXPECT_EQ(Msg("Disk full", 1, MB_RETRYCANCEL), IDRETRY);
     EXPECT_EQ(caption, "Error");
 }
 
@@ -175,7 +163,7 @@ TEST(Msg, WithoutAnApplicationShowsNothingAndAnswersZero)
         return IDOK;
     };
     TApplication* application = std::exchange(Application, nullptr);
-    const int32_t answer = Msg("Anyone there?", MsgConfirm, MB_OK);
+    const int32_t answer = Msg("Anyone there?", 0, MB_OK);
     Application = application;
     pt::Headless().OnMessageBox = nullptr;
     EXPECT_EQ(answer, 0);

@@ -8,11 +8,10 @@
 #include <pixlark/GammaPanel.h>
 #include <pixlark/gbcbtn.h>
 #include <platform/graphics/Bitmap.h>
-#include <platform/ui/Application.h>
 #include <platform/ui/Form.h>
-#include <tools/gallery/PopupExhibits.h>
+#include <tools/gallery/ScreenExhibits.h>
 
-#include <memory>
+#include <functional>
 
 namespace gallery {
 
@@ -151,17 +150,15 @@ void AddGammaPanel(platform::TForm& form, bool filter)
 
 void RenderPickerPopupExhibits(const std::string& dir)
 {
-    auto form = std::make_unique<platform::TForm>(nullptr);
-    form->SetBounds(40, 40, 115, 44);
-    form->SetCaption("colorcombo-dropped-down");
-    pixlark::TGBColorCombo* combo = AddColorCombo(*form, 10, 5);
-    form->SetActiveControl(combo);
-    form->Show();
-    platform::Application->ProcessMessages();
-    combo->SetDroppedDown(true);
-    platform::Application->ProcessMessages();
-    SaveScreen(dir + "/colorcombo-dropped-down.png");
-    combo->SetDroppedDown(false);
+    static const TScreenExhibit exhibits[] = {
+        {"colorcombo-dropped-down", 115, 44,
+         [](platform::TForm& form) { form.SetActiveControl(AddColorCombo(form, 10, 5)); },
+         [](platform::TForm& form, const std::function<void()>& Snap) {
+             PressKey(form, platform::VK_F1 + 3); // F4
+             Snap();
+         }},
+    };
+    RenderScreenExhibits(dir, exhibits);
 }
 
 } // namespace gallery

@@ -9,8 +9,5 @@ namespace gallery {
 
 // Writes each exhibit to DIR/NAME.png and prints the path.
 void RenderPopupExhibits(const std::string& Dir);
-// Writes every shown window, ordinary ones below the pop-ups, where they lie on the screen on
-// the desktop's colour, to Path as PNG, and prints the path.
-void SaveScreen(const std::string& Path);
 
 } // namespace gallery
