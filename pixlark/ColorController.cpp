@@ -86,6 +86,13 @@ TColor TranslateToGBCColor(TColor Color)
     return Join({out[0], out[1], out[2]});
 }
 
+TColor ReadableTextColor(TColor Background)
+{
+    const Rgb c = Split(Background);
+    const int dark = (c.r < 0x20) + (c.g < 0x20) + (c.b < 0x20);
+    return dark >= 2 ? 0xFFFFFF : 0x000000;
+}
+
 TGBColorController::TGBColorController(platform::TForm* MainForm)
     : TGBColorController(MainForm->GetCanvas().GetHandle())
 {}

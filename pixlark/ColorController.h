@@ -37,6 +37,11 @@ extern std::array<TColor, 4> GameBoyShades;
 // curve, mixed so that each output component is dominated by its largest contribution.
 TColor TranslateToGBCColor(TColor Color);
 
+// The caption colour that stays readable on `Background`: white ($FFFFFF) when at least two of
+// its red, green and blue bytes are below $20, else black. The three low bytes are judged as
+// they are: a system colour is not resolved.
+TColor ReadableTextColor(TColor Background);
+
 class TGBColorController {
 public:
     // Entries per table: 3 colour groups x 8 colour sets x 4 colours; colour k of set s in group g

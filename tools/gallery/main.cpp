@@ -2,6 +2,7 @@
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
 #include <tools/gallery/ColumnGridExhibits.h>
 #include <tools/gallery/CorvaneExhibits.h>
+#include <tools/gallery/PickerExhibits.h>
 #include <tools/gallery/PopupExhibits.h>
 #include <tools/gallery/ROMExhibits.h>
 #include <tools/gallery/StaticWidgetExhibits.h>
@@ -98,6 +99,13 @@ const TExhibit Exhibits[] = {
      [](TForm& form) { gallery::AddCartList(form, 8, 0, 3, gallery::lbSmallPicture); }},
     {"cartlist-background-cropped", 216, 168,
      [](TForm& form) { gallery::AddCartList(form, 30, 6, 9, gallery::lbLargePicture); }},
+    {"colorgrid-picture", 164, 116, gallery::AddColorGrid},
+    {"colorsetselector-selected", 96, 39, [](TForm& form) { gallery::AddColorSetSelector(form, 2, false); }},
+    {"colorsetselector-filtered", 96, 39, [](TForm& form) { gallery::AddColorSetSelector(form, -1, true); }},
+    {"colorcombo-closed", 115, 72, gallery::AddColorCombos},
+    {"colorbuttons", 228, 74, gallery::AddColorButtons},
+    {"gammapanel", 73, 250, [](TForm& form) { gallery::AddGammaPanel(form, false); }},
+    {"gammapanel-filtered", 73, 250, [](TForm& form) { gallery::AddGammaPanel(form, true); }},
 };
 
 // Renders every exhibit into DIR, printing each file's path.
@@ -118,6 +126,7 @@ int RenderAll(const std::string& dir)
     gallery::RenderPopupExhibits(dir);
     gallery::RenderCorvaneExhibits(dir);
     gallery::RenderColumnGridExhibits(dir);
+    gallery::RenderPickerPopupExhibits(dir);
     return ExitOk;
 }
 
