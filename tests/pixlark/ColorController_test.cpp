@@ -124,7 +124,7 @@ TEST(TranslateToGBCColor, KnownColours)
         EXPECT_EQ(TranslateToGBCColor(in), out) << std::hex << in;
 }
 
-TEST_F(ControllerFixture, TileColorIndexStaysInsideRecordAndTable)
+TEST_F(ControllerFixture, TileColorIndexAndSetStayInsideRecordAndTable)
 {
     struct Case {
         uint8_t set0, set1, value;
@@ -142,6 +142,8 @@ TEST_F(ControllerFixture, TileColorIndexStaysInsideRecordAndTable)
         controller.ColorSetSlot = c.slot;
         EXPECT_EQ(controller.TileColorIndex(tile, 31, 31), c.index)
             << int(c.set0) << "/" << int(c.set1) << " value " << int(c.value) << " slot " << c.slot;
+        EXPECT_EQ(controller.TileColorSet(tile), c.index / 4)
+            << int(c.set0) << "/" << int(c.set1) << " slot " << c.slot;
     }
 }
 
