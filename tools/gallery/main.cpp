@@ -1,5 +1,6 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
+#include <tools/gallery/MapGridExhibits.h>
 #include <tools/gallery/TileListExhibits.h>
 #include <tools/gallery/ViewExhibits.h>
 
@@ -70,6 +71,11 @@ const TExhibit Exhibits[] = {
      [](TForm& form) {
          gallery::AddTileList(form, pixlark::gbts8x16, 4, 6, {2, -1, -1});
      }},
+    {"mapgrid-zoom0", 110, 70, [](TForm& form) { gallery::AddMapGrid(form, 0, false); }},
+    {"mapgrid-zoom1", 170, 110, [](TForm& form) { gallery::AddMapGrid(form, 1, false); }},
+    {"mapgrid-zoom2", 300, 190, [](TForm& form) { gallery::AddMapGrid(form, 2, false); }},
+    {"mapgrid-zoom4-scrolled", 420, 280, [](TForm& form) { gallery::AddMapGrid(form, 4, true); }},
+    {"mapgrid-notice", 300, 120, [](TForm& form) { gallery::AddMapGridNotice(form); }},
 };
 
 // Renders every exhibit into DIR, printing each file's path.
