@@ -428,9 +428,7 @@ void TMapGrid::DrawTiles()
         return;
     const TMapAreaView view = AreaView();
     TMapGridArea area(*FShadow, view);
-    area.DrawCells();
-    if (Grid)
-        area.DrawGridLines();
+    area.DrawCells(Grid); // and the grid lines in the same pass
     DrawDoubleMarkers();
     FShadow->Draw(GetCanvas().GetHandle(), AreaLeft, AreaTop);
 }
@@ -440,7 +438,8 @@ void TMapGrid::DrawDoubleMarkers()
     if (!DoubleMarkers || !FMapData || !HasTileSet() || !HasCellSize())
         return;
     const TMapAreaView view = AreaView();
-    TMapGridArea(*FShadow, view).DrawDoubleMarkers(0, 0, platform::Rect(0, 0, FShadow->GetWidth(), FShadow->GetHeight()));
+    TMapGridArea(*FShadow, view)
+        .DrawDoubleMarkers(0, 0, platform::Rect(0, 0, FShadow->GetWidth(), FShadow->GetHeight()));
 }
 
 void TMapGrid::DrawSelTile(bool Selected)

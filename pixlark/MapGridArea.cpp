@@ -6,6 +6,7 @@
 #include <platform/graphics/Surface.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -31,8 +32,7 @@ int32_t OverrideSet(uint16_t Palette, bool CGB)
 
 TMapGridArea::TMapGridArea(corvane::TShadowCanvas& ASurface, const TMapAreaView& AView)
     : Surface(ASurface), View(AView), Cut(Scale()), Face(corvane::GetShadowColor(platform::clBtnFace))
-{
-}
+{}
 
 TMapGridArea::TCellScale TMapGridArea::Scale() const
 {
@@ -82,23 +82,92 @@ TMapGridArea::TCellLook TMapGridArea::LookOf(int32_t Column, int32_t Row, bool S
     return look;
 }
 
-void TMapGridArea::WriteCellRow(uint32_t* Row, int32_t X, int32_t End, const TCellLook& Look, int32_t i) const
+namespace {
+
+// Count tile pixels, Step bytes apart from Source (negative when mirrored), into Out, each one
+// Scale surface pixels wide. Pixel values above 3 come from damaged tiles; they read as 3.
+template <int32_t Scale>
+void WritePixels(uint32_t* Out, const uint8_t* Source, ptrdiff_t Step, int32_t Count, const uint32_t* Colors)
 {
-    if (X >= End)
-        return;
-    End = std::min(End, X + CellWidth());
-    if (!Look.Tile) {
-        platform::FillPixels(Row + X, static_cast<size_t>(End - X), Face);
-        return;
+    for (int32_t j = 0; j < Count; ++j, Source += Step, Out += Scale) {
+        const uint32_t color = Colors[std::min<uint8_t>(*Source, 3)];
+        for (int32_t k = 0; k < Scale; ++k)
+            Out[k] = color;
     }
-    const int32_t tileRow = (Look.FlipY ? Cut.Rows - 1 - i : i) * Cut.Step;
-    const uint8_t* pixels = Look.Tile->Pixels + tileRow * 32;
-    for (int32_t j = 0; j < Cut.Columns && X < End; ++j) {
-        const int32_t tileColumn = (Look.FlipX ? Cut.Columns - 1 - j : j) * Cut.Step;
-        // Pixel values above 3 come from damaged tiles; they read as 3.
-        const uint32_t color = Look.Colors[std::min<uint8_t>(pixels[tileColumn], 3)];
-        for (const int32_t stop = std::min(X + Cut.Scale, End); X < stop; ++X)
-            Row[X] = color;
+}
+
+// Count pixels (a multiple of 4: every cell width is) from In to Out, in 16-byte moves that the
+// compiler inlines; a call of memcpy costs more than the copy for a cell of a few dozen bytes.
+void CopyCell(uint32_t* Out, const uint32_t* In, int32_t Count)
+{
+    for (int32_t k = 0; k < Count; k += 4)
+        std::memcpy(Out + k, In + k, 4 * sizeof(uint32_t));
+}
+
+} // namespace
+
+template <int32_t Scale>
+void TMapGridArea::ComposeRow(uint32_t* Row, int32_t End, const TCellLook* Looks, int32_t Count, int32_t i) const
+{
+    const int32_t cw = CellWidth();
+    for (int32_t c = 0, x = 0; c < Count && x < End; ++c, x += cw) {
+        const TCellLook& look = Looks[c];
+        const int32_t end = std::min(End, x + cw);
+        if (!look.Tile) {
+            platform::FillPixels(Row + x, static_cast<size_t>(end - x), Face);
+            continue;
+        }
+        if (look.Twin >= 0 && end - x == cw) {
+            CopyCell(Row + x, Row + look.Twin * cw, cw);
+            continue;
+        }
+        const int32_t tileRow = (look.FlipY ? Cut.Rows - 1 - i : i) * Cut.Step;
+        const uint8_t* first = look.Tile->Pixels + tileRow * 32 + (look.FlipX ? (Cut.Columns - 1) * Cut.Step : 0);
+        const ptrdiff_t step = look.FlipX ? -Cut.Step : Cut.Step;
+        if (end - x == cw) {
+            WritePixels<Scale>(Row + x, first, step, Cut.Columns, look.Colors);
+            continue;
+        }
+        // A cell cut by the surface's right edge.
+        for (int32_t px = x; px < end; ++px)
+            Row[px] = look.Colors[std::min<uint8_t>(first[(px - x) / Scale * step], 3)];
+    }
+}
+
+void TMapGridArea::ComposeAnyRow(uint32_t* Row, int32_t End, const TCellLook* Looks, int32_t Count, int32_t i) const
+{
+    switch (Cut.Scale) {
+    case 1: return ComposeRow<1>(Row, End, Looks, Count, i);
+    case 2: return ComposeRow<2>(Row, End, Looks, Count, i);
+    case 3: return ComposeRow<3>(Row, End, Looks, Count, i);
+    case 4: return ComposeRow<4>(Row, End, Looks, Count, i);
+    case 5: return ComposeRow<5>(Row, End, Looks, Count, i);
+    case 6: return ComposeRow<6>(Row, End, Looks, Count, i);
+    case 7: return ComposeRow<7>(Row, End, Looks, Count, i);
+    default: return ComposeRow<8>(Row, End, Looks, Count, i);
+    }
+}
+
+// Maps repeat a few tiles over and over: a row's cells are looked up in a small open-addressed
+// table of the distinct looks seen so far in that row.
+void TMapGridArea::FindTwins(std::vector<TCellLook>& Looks, std::vector<int32_t>& Slots)
+{
+    const size_t mask = Slots.size() - 1; // a power of two, at least twice the cells
+    std::fill(Slots.begin(), Slots.end(), -1);
+    for (size_t c = 0; c < Looks.size(); ++c) {
+        TCellLook& look = Looks[c];
+        if (!look.Tile)
+            continue;
+        size_t slot = (reinterpret_cast<uintptr_t>(look.Tile) / sizeof(TGBTile) * 31 +
+                       reinterpret_cast<uintptr_t>(look.Colors) / 16 + look.FlipX * 2 + look.FlipY) &
+                      mask;
+        for (; Slots[slot] >= 0; slot = (slot + 1) & mask)
+            if (Looks[Slots[slot]].SameAs(look)) {
+                look.Twin = Slots[slot];
+                break;
+            }
+        if (look.Twin < 0)
+            Slots[slot] = static_cast<int32_t>(c);
     }
 }
 
@@ -110,30 +179,52 @@ void TMapGridArea::RepeatRow(int32_t Y, int32_t Count, int32_t X, int32_t Width)
         std::memcpy(SurfaceRow(y) + X, source, static_cast<size_t>(Width) * sizeof(uint32_t));
 }
 
-// Row by row of surface pixels: each tile pixel row of a row of cells is composed once, across
-// all of its cells, and then copied into the Scale - 1 surface rows below it.
-void TMapGridArea::DrawCells()
+void TMapGridArea::GridExtent(int32_t& DrawnWidth, int32_t& DrawnHeight) const
 {
     const int32_t width = Surface.GetWidth(), height = Surface.GetHeight();
     const int32_t cw = CellWidth(), ch = CellHeight();
+    const int32_t visibleRows = height / ch, visibleColumns = width / cw;
+    // Up to the map's last cell when it ends inside the surface (nothing when the view starts
+    // past it), else across the whole surface.
+    DrawnHeight = View.Map.Height > View.Top + visibleRows ? height : (View.Map.Height - View.Top) * ch;
+    DrawnWidth = View.Map.Width > View.Left + visibleColumns ? width : (View.Map.Width - View.Left) * cw;
+}
+
+// Row by row of surface pixels: each tile pixel row of a row of cells is composed once, across
+// all of its cells, with the vertical grid lines, and then copied into the Scale - 1 surface
+// rows below it; a cell's last row takes the horizontal line. Each surface row is written
+// once, while it is in the cache, which is what keeps a full repaint cheap.
+void TMapGridArea::DrawCells(bool GridLines)
+{
+    const int32_t width = Surface.GetWidth(), height = Surface.GetHeight();
+    const int32_t cw = CellWidth(), ch = CellHeight();
+    int32_t drawnWidth = 0, drawnHeight = 0;
+    if (GridLines)
+        GridExtent(drawnWidth, drawnHeight);
     // Partly visible cells at the right and bottom are drawn too, cut at the surface's edge.
     const int32_t columns = width / cw + 1, rows = height / ch + 1;
     std::vector<TCellLook> looks(static_cast<size_t>(columns));
+    std::vector<int32_t> slots(std::bit_ceil(2 * static_cast<size_t>(columns)));
     for (int32_t r = 0; r < rows; ++r) {
         const int32_t row = View.Top + r;
         for (int32_t c = 0; c < columns; ++c) {
             const int32_t column = View.Left + c;
             looks[c] = LookOf(column, row, View.Zone.Contains(column, row), lrFull);
         }
+        FindTwins(looks, slots);
         for (int32_t i = 0; i < Cut.Rows; ++i) {
             const int32_t y = r * ch + i * Cut.Scale;
             if (y >= height)
                 break;
             uint32_t* line = SurfaceRow(y);
-            for (int32_t c = 0; c < columns; ++c)
-                WriteCellRow(line, c * cw, width, looks[c], i);
+            ComposeAnyRow(line, width, looks.data(), columns, i);
+            if (y < drawnHeight)
+                for (int32_t x = cw - 1; x < drawnWidth; x += cw)
+                    line[x] = GridLineColor;
             RepeatRow(y, Cut.Scale, 0, width);
         }
+        if (const int32_t last = r * ch + ch - 1; last < drawnHeight)
+            Surface.HorLine(0, last, drawnWidth, GridLineColor);
     }
 }
 
@@ -145,24 +236,9 @@ void TMapGridArea::DrawCellAtCorner(int32_t Column, int32_t Row, bool Selected)
         const int32_t y = i * Cut.Scale;
         if (y >= Surface.GetHeight())
             break;
-        WriteCellRow(SurfaceRow(y), 0, width, look, i);
+        ComposeAnyRow(SurfaceRow(y), width, &look, 1, i);
         RepeatRow(y, Cut.Scale, 0, width);
     }
-}
-
-void TMapGridArea::DrawGridLines()
-{
-    const int32_t width = Surface.GetWidth(), height = Surface.GetHeight();
-    const int32_t cw = CellWidth(), ch = CellHeight();
-    const int32_t visibleRows = height / ch, visibleColumns = width / cw;
-    // Up to the map's last cell when it ends inside the surface (nothing when the view starts
-    // past it), else across the whole surface.
-    const int32_t drawnHeight = View.Map.Height > View.Top + visibleRows ? height : (View.Map.Height - View.Top) * ch;
-    const int32_t drawnWidth = View.Map.Width > View.Left + visibleColumns ? width : (View.Map.Width - View.Left) * cw;
-    for (int32_t k = 1; k <= drawnWidth / cw; ++k)
-        Surface.VerLine(k * cw - 1, 0, drawnHeight, GridLineColor);
-    for (int32_t k = 1; k <= drawnHeight / ch; ++k)
-        Surface.HorLine(0, k * ch - 1, drawnWidth, GridLineColor);
 }
 
 void TMapGridArea::ClippedHorLine(int32_t X, int32_t Y, int32_t Length, const platform::TRect& Clip) const
@@ -193,7 +269,8 @@ void TMapGridArea::DrawDoubleMarkers(int32_t OffsetX, int32_t OffsetY, const pla
     const int32_t ox = -1 - (View.TileWidth == 8 ? (View.Left % 2) * s : 0);
     const int32_t oy = -1 - (View.TileHeight == 8 ? (View.Top % 2) * s : 0);
     // Only the crosses that reach into Clip: a cross covers its centre and one pixel each way.
-    const platform::TRect clip = platform::Intersect(Clip, platform::Rect(0, 0, Surface.GetWidth(), Surface.GetHeight()));
+    const platform::TRect clip =
+        platform::Intersect(Clip, platform::Rect(0, 0, Surface.GetWidth(), Surface.GetHeight()));
     const int64_t firstColumn = std::max<int64_t>(1, (clip.Left + OffsetX - 1 - ox) / step);
     const int64_t lastColumn = std::min<int64_t>(nx, (clip.Right + OffsetX - ox) / step + 1);
     const int64_t firstRow = std::max<int64_t>(1, (clip.Top + OffsetY - 1 - oy) / step);

@@ -8,6 +8,7 @@
 #include <platform/base/Types.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 class TList;
@@ -57,11 +58,10 @@ public:
     // Every cell that touches the surface. Cells outside the map, and cells naming a tile that
     // is not in the set, are empty: button face. Zoomed cells take the palette override and, in
     // the Game Boy Color modes, flag $10 mirrors left-right and $20 top-bottom; half-size cells
-    // take the tile's own colour set and swap the two flags.
-    void DrawCells();
-    // Black lines on the last pixel column of every column of cells and the last pixel row of
-    // every row, ending at the map's right and bottom edge.
-    void DrawGridLines();
+    // take the tile's own colour set and swap the two flags. With GridLines, black lines on
+    // the last pixel column of every column of cells and the last pixel row of every row,
+    // ending at the map's right and bottom edge.
+    void DrawCells(bool GridLines);
     // Red crosses at the corners of the map's 16 x 16-pixel blocks, none on its right or bottom
     // edge. The crosses are those of the view shifted by (-OffsetX, -OffsetY), and only their
     // pixels inside Clip (surface pixels) are drawn.
@@ -89,14 +89,26 @@ private:
         const uint32_t* Colors = nullptr; // the four colours of its set
         bool FlipX = false;
         bool FlipY = false;
+        int32_t Twin = -1; // an earlier cell of its row that looks the same, or -1
+        bool SameAs(const TCellLook& Other) const
+        {
+            return Tile == Other.Tile && Colors == Other.Colors && FlipX == Other.FlipX && FlipY == Other.FlipY;
+        }
     };
     enum TLookRule : uint8_t { lrFull, lrPlain };
 
     TCellScale Scale() const;
     const TGBTile* TileOf(const TGBMapCell& Cell) const;
     TCellLook LookOf(int32_t Column, int32_t Row, bool Selected, TLookRule Rule) const;
-    // Tile pixel row i of a cell into surface row `Row` from column X, up to column End.
-    void WriteCellRow(uint32_t* Row, int32_t X, int32_t End, const TCellLook& Look, int32_t i) const;
+    // Links every cell of a row to the first earlier one that looks the same (Twin).
+    static void FindTwins(std::vector<TCellLook>& Looks, std::vector<int32_t>& Slots);
+    // Tile pixel row i of Count cells side by side into surface row `Row`, up to column End; a
+    // whole cell with a twin is a copy of the twin's pixels in the same row.
+    template <int32_t Scale>
+    void ComposeRow(uint32_t* Row, int32_t End, const TCellLook* Looks, int32_t Count, int32_t i) const;
+    void ComposeAnyRow(uint32_t* Row, int32_t End, const TCellLook* Looks, int32_t Count, int32_t i) const;
+    // How far the grid lines reach: to the map's last cell or across the surface.
+    void GridExtent(int32_t& DrawnWidth, int32_t& DrawnHeight) const;
     // Copies columns X .. X + Width - 1 of surface row Y into the Count - 1 rows below it.
     void RepeatRow(int32_t Y, int32_t Count, int32_t X, int32_t Width) const;
     uint32_t* SurfaceRow(int32_t Y) const;
