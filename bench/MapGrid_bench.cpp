@@ -141,7 +141,10 @@ void BM_OneCellSelection(benchmark::State& state)
 
 void Configure(benchmark::internal::Benchmark* b)
 {
-    b->Repetitions(Repetitions)->ReportAggregatesOnly(true)->ComputeStatistics("min", Min)->Unit(benchmark::kMicrosecond);
+    b->Repetitions(Repetitions)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", Min)
+        ->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK(BM_Memset)->Apply(Configure);

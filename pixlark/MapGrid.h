@@ -152,7 +152,8 @@ protected:
     // the notice instead while there is no tile set or no colour controller.
     void DrawTiles();
     // The selected cell alone, drawn at the surface's top-left corner (scratch space until the
-    // next DrawTiles) and copied to its place on screen.
+    // next DrawTiles) as DrawTiles draws it (palette override and mirroring included) and
+    // copied to its place on screen.
     void DrawSelTile(bool Selected);
     void DrawDoubleMarkers();
     // The number strips: every column (row) when they fit StripLimit, else the visible part.

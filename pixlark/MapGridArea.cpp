@@ -56,7 +56,7 @@ const TGBTile* TMapGridArea::TileOf(const TGBMapCell& Cell) const
     return static_cast<const TGBTile*>(View.Tiles.Get(Cell.Tile));
 }
 
-TMapGridArea::TCellLook TMapGridArea::LookOf(int32_t Column, int32_t Row, bool Selected, TLookRule Rule) const
+TMapGridArea::TCellLook TMapGridArea::LookOf(int32_t Column, int32_t Row, bool Selected) const
 {
     const TGBMapType& map = View.Map;
     if (Column < 0 || Row < 0 || Column >= map.Width || Row >= map.Height)
@@ -70,12 +70,12 @@ TMapGridArea::TCellLook TMapGridArea::LookOf(int32_t Column, int32_t Row, bool S
     const bool cgb = colors.GetCGBSelected();
     const int32_t group = View.PropColors ? std::min<int32_t>(cell.ColorGroup, GroupCount - 1) : 0;
     int32_t set = colors.TileColorSet(*look.Tile);
-    if (Rule == lrFull && Cut.Override)
+    if (Cut.Override)
         if (const int32_t override = OverrideSet(cell.Palette, cgb); override >= 0)
             set = override;
     const uint32_t* table = Selected ? colors.GetCurShadowSelColorSets() : colors.GetCurShadowColorSets();
     look.Colors = table + group * 32 + set * 4;
-    if (Rule == lrFull && cgb) {
+    if (cgb) {
         look.FlipX = (cell.Flags & Cut.MirrorX) != 0;
         look.FlipY = (cell.Flags & Cut.MirrorY) != 0;
     }
@@ -209,7 +209,7 @@ void TMapGridArea::DrawCells(bool GridLines)
         const int32_t row = View.Top + r;
         for (int32_t c = 0; c < columns; ++c) {
             const int32_t column = View.Left + c;
-            looks[c] = LookOf(column, row, View.Zone.Contains(column, row), lrFull);
+            looks[c] = LookOf(column, row, View.Zone.Contains(column, row));
         }
         FindTwins(looks, slots);
         for (int32_t i = 0; i < Cut.Rows; ++i) {
@@ -230,7 +230,7 @@ void TMapGridArea::DrawCells(bool GridLines)
 
 void TMapGridArea::DrawCellAtCorner(int32_t Column, int32_t Row, bool Selected)
 {
-    const TCellLook look = LookOf(Column, Row, Selected, lrPlain);
+    const TCellLook look = LookOf(Column, Row, Selected);
     const int32_t width = std::min(CellWidth(), Surface.GetWidth());
     for (int32_t i = 0; i < Cut.Rows; ++i) {
         const int32_t y = i * Cut.Scale;

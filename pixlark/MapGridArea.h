@@ -67,8 +67,7 @@ public:
     // pixels inside Clip (surface pixels) are drawn.
     void DrawDoubleMarkers(int32_t OffsetX, int32_t OffsetY, const platform::TRect& Clip);
     // Map cell (Column, Row) at the surface's top-left corner, in selected or plain colours,
-    // its tile's own colour set and no mirroring; a cell outside the map or naming a missing
-    // tile is drawn empty.
+    // otherwise exactly as DrawCells draws it where it stands.
     void DrawCellAtCorner(int32_t Column, int32_t Row, bool Selected);
 
 private:
@@ -95,11 +94,10 @@ private:
             return Tile == Other.Tile && Colors == Other.Colors && FlipX == Other.FlipX && FlipY == Other.FlipY;
         }
     };
-    enum TLookRule : uint8_t { lrFull, lrPlain };
 
     TCellScale Scale() const;
     const TGBTile* TileOf(const TGBMapCell& Cell) const;
-    TCellLook LookOf(int32_t Column, int32_t Row, bool Selected, TLookRule Rule) const;
+    TCellLook LookOf(int32_t Column, int32_t Row, bool Selected) const;
     // Links every cell of a row to the first earlier one that looks the same (Twin).
     static void FindTwins(std::vector<TCellLook>& Looks, std::vector<int32_t>& Slots);
     // Tile pixel row i of Count cells side by side into surface row `Row`, up to column End; a

@@ -142,7 +142,10 @@ protected:
     int32_t HP() { return Grid->GetHorzBar().GetPosition(); }
     int32_t VP() { return Grid->GetVertBar().GetPosition(); }
     // The client point in the middle of map cell (c, r) as the view stands.
-    TPoint CellPoint(int32_t c, int32_t r) { return {28 + (c - HP()) * ZW() + ZW() / 2, 18 + (r - VP()) * ZH() + ZH() / 2}; }
+    TPoint CellPoint(int32_t c, int32_t r)
+    {
+        return {28 + (c - HP()) * ZW() + ZW() / 2, 18 + (r - VP()) * ZH() + ZH() / 2};
+    }
 
     bool InZone(int32_t c, int32_t r) const
     {
@@ -151,9 +154,8 @@ protected:
     }
 
     // What tile-area pixel (ax, ay) shows, worked out pixel by pixel from the map and the tiles
-    // (grid lines and markers aside). `plainLook` lists cells drawn without mirroring and
-    // override (the one-cell path's look).
-    TColor AreaPixel(int32_t ax, int32_t ay, const std::set<std::pair<int32_t, int32_t>>& plainLook = {})
+    // (grid lines and markers aside).
+    TColor AreaPixel(int32_t ax, int32_t ay)
     {
         const int32_t c = HP() + ax / ZW(), r = VP() + ay / ZH();
         if (c >= Map.Width || r >= Map.Height)
@@ -162,24 +164,24 @@ protected:
         if (cell.Tile >= Set.GetCount())
             return Sys(platform::clBtnFace);
         const TGBTile& tile = *Tiles[cell.Tile];
-        const bool cgb = Controller->GetCGBSelected(), full = !plainLook.count({c, r});
+        const bool cgb = Controller->GetCGBSelected();
         const int32_t group = Grid->PropColors ? std::min<int32_t>(cell.ColorGroup, 2) : 0;
         int32_t set = std::min<int32_t>(tile.ColorSet[Controller->ColorSetSlot], 7);
         int32_t lx = ax % ZW(), ly = ay % ZH(), tx = 0, ty = 0;
         if (Zoom() > 0) {
             const int32_t p = cgb ? cell.Palette & 0x0F : (cell.Palette >> 8) & 0x07;
-            if (p != 0 && full)
+            if (p != 0)
                 set = std::min(p - 1, 7);
             tx = lx / Zoom();
             ty = ly / Zoom();
-            if (cgb && full && (cell.Flags & 0x10))
+            if (cgb && (cell.Flags & 0x10))
                 tx = TW - 1 - tx;
-            if (cgb && full && (cell.Flags & 0x20))
+            if (cgb && (cell.Flags & 0x20))
                 ty = TH - 1 - ty;
         } else { // every second pixel of every second row; the flags swapped
-            if (cgb && full && (cell.Flags & 0x20))
+            if (cgb && (cell.Flags & 0x20))
                 lx = TW / 2 - 1 - lx;
-            if (cgb && full && (cell.Flags & 0x10))
+            if (cgb && (cell.Flags & 0x10))
                 ly = TH / 2 - 1 - ly;
             tx = 2 * lx;
             ty = 2 * ly;
@@ -209,7 +211,8 @@ protected:
             }
             if ((x == 27 && y >= 17 && y <= sh + 17) || (y == 17 && x >= 27 && x <= sw + 26))
                 return Sys(platform::cl3DDkShadow);
-            const bool strips = (x >= 27 && x <= sw + 27 && y >= 1 && y <= 16) || (x >= 1 && x <= 26 && y >= 17 && y <= sh + 17);
+            const bool strips =
+                (x >= 27 && x <= sw + 27 && y >= 1 && y <= 16) || (x >= 1 && x <= 26 && y >= 17 && y <= sh + 17);
             if (strips || InBar(Grid->GetVertBar(), x, y) || InBar(Grid->GetHorzBar(), x, y))
                 return PixelOf(*Grid, x, y);
             if (x >= 28 && x < r && y >= 18 && y < b)
@@ -223,9 +226,9 @@ protected:
             return FormColour;
         };
     }
-    Picture MapPicture(const std::set<std::pair<int32_t, int32_t>>& plainLook = {})
+    Picture MapPicture()
     {
-        return GridPicture([this, plainLook](int32_t ax, int32_t ay) { return AreaPixel(ax, ay, plainLook); });
+        return GridPicture([this](int32_t ax, int32_t ay) { return AreaPixel(ax, ay); });
     }
     static bool InBar(platform::TScrollBar& bar, int32_t x, int32_t y)
     {
@@ -293,8 +296,8 @@ TEST_F(MapGridTest, StartsEmptyAndClampsItsProperties)
         int32_t storedZoom, storedWidth, storedHeight, cellWidth, cellHeight;
     };
     const Case cases[] = {
-        {9, 8, 8, 8, 8, 8, 64, 64},     {-1, 8, 8, 0, 8, 8, 4, 4},       {0, 7, 40, 0, 8, 32, 4, 16},
-        {2, 8, 16, 2, 8, 16, 16, 32},   {0, 16, 16, 0, 16, 16, 8, 8},    {1, 33, 5, 1, 32, 8, 32, 8},
+        {9, 8, 8, 8, 8, 8, 64, 64},       {-1, 8, 8, 0, 8, 8, 4, 4},    {0, 7, 40, 0, 8, 32, 4, 16},
+        {2, 8, 16, 2, 8, 16, 16, 32},     {0, 16, 16, 0, 16, 16, 8, 8}, {1, 33, 5, 1, 32, 8, 32, 8},
         {8, 32, 32, 8, 32, 32, 256, 256},
     };
     for (const Case& c : cases) {
@@ -518,9 +521,8 @@ TEST_F(MapGridTest, RightAndMiddleButtonsSelectOneCell)
     platform::testing::MouseUp(*Grid, CellPoint(3, 1), platform::mbRight);
     platform::testing::Click(*Grid, CellPoint(5, 6), platform::mbMiddle);
     const std::vector<Event> expected = {
-        Before(1, 1, platform::mbRight), After(1, 1, 1, 1),  Before(2, 1, platform::mbRight),
-        After(2, 1, 2, 1),               Before(3, 1, platform::mbRight), After(3, 1, 3, 1),
-        Before(5, 6, platform::mbMiddle), After(5, 6, 5, 6),
+        Before(1, 1, platform::mbRight), After(1, 1, 1, 1), Before(2, 1, platform::mbRight),  After(2, 1, 2, 1),
+        Before(3, 1, platform::mbRight), After(3, 1, 3, 1), Before(5, 6, platform::mbMiddle), After(5, 6, 5, 6),
     };
     EXPECT_EQ(Events, expected);
     EXPECT_EQ(Grid->GetMouseMode(), mmNone);
@@ -631,9 +633,9 @@ TEST_F(MapGridTest, CellsShowTheirTilesAtEveryZoom)
         int32_t slot;
     };
     const Case cases[] = {
-        {0, 8, 8, gbcmGBC, false, 0},          {0, 16, 16, gbcmGBC, true, 0}, {0, 32, 8, gbcmGBCFiltered, false, 1},
-        {1, 8, 8, gbcmGBC, true, 0},           {2, 8, 16, gbcmGBC, false, 1}, {3, 16, 8, gbcmSGB, true, 0},
-        {2, 8, 8, gbcmPocket, false, 0},       {1, 32, 32, gbcmGameBoy, true, 1}, {5, 8, 8, gbcmGBC, true, 0},
+        {0, 8, 8, gbcmGBC, false, 0},    {0, 16, 16, gbcmGBC, true, 0},     {0, 32, 8, gbcmGBCFiltered, false, 1},
+        {1, 8, 8, gbcmGBC, true, 0},     {2, 8, 16, gbcmGBC, false, 1},     {3, 16, 8, gbcmSGB, true, 0},
+        {2, 8, 8, gbcmPocket, false, 0}, {1, 32, 32, gbcmGameBoy, true, 1}, {5, 8, 8, gbcmGBC, true, 0},
         {0, 16, 16, gbcmSGB, false, 0},
     };
     for (const Case& c : cases) {
@@ -664,12 +666,12 @@ TEST_F(MapGridTest, MirroringAndOverrideFollowTheColourMode)
     };
     const int32_t own = 5; // tile 5's colour set
     const Case cases[] = {
-        {gbcmGBC, 1, 0x10, 0, true, false, own},      {gbcmGBC, 1, 0x20, 0, false, true, own},
-        {gbcmGBC, 0, 0x10, 0, false, true, own},      {gbcmGBC, 0, 0x20, 0, true, false, own},
-        {gbcmPocket, 1, 0x30, 0, false, false, own},  {gbcmSGB, 0, 0x30, 0, false, false, own},
-        {gbcmGBC, 1, 0, 0x0003, false, false, 2},     {gbcmGBC, 0, 0, 0x0003, false, false, own},
-        {gbcmGBC, 1, 0, 0x0500, false, false, own},   {gbcmSGB, 1, 0, 0x0503, false, false, 4},
-        {gbcmGBC, 1, 0, 0x000F, false, false, 7},     {gbcmGBCFiltered, 1, 0x30, 0x0009, true, true, 7},
+        {gbcmGBC, 1, 0x10, 0, true, false, own},     {gbcmGBC, 1, 0x20, 0, false, true, own},
+        {gbcmGBC, 0, 0x10, 0, false, true, own},     {gbcmGBC, 0, 0x20, 0, true, false, own},
+        {gbcmPocket, 1, 0x30, 0, false, false, own}, {gbcmSGB, 0, 0x30, 0, false, false, own},
+        {gbcmGBC, 1, 0, 0x0003, false, false, 2},    {gbcmGBC, 0, 0, 0x0003, false, false, own},
+        {gbcmGBC, 1, 0, 0x0500, false, false, own},  {gbcmSGB, 1, 0, 0x0503, false, false, 4},
+        {gbcmGBC, 1, 0, 0x000F, false, false, 7},    {gbcmGBCFiltered, 1, 0x30, 0x0009, true, true, 7},
     };
     Configure(8, 8, 12, 4, 4, ckPlain);
     for (const Case& c : cases) {
@@ -707,7 +709,7 @@ TEST_F(MapGridTest, OutsideCellValuesStayInsideTheSetAndTheTables)
         // The one-cell path reads the cells the same way.
         for (int32_t c = 0; c < 3; ++c)
             Grid->SetSelectedTile(c, 0, platform::mbRight);
-        ExpectPicture(*Grid, MapPicture({{2, 0}}), "one cell at a time, zoom " + std::to_string(zoom));
+        ExpectPicture(*Grid, MapPicture(), "one cell at a time, zoom " + std::to_string(zoom));
     }
 }
 
@@ -718,19 +720,19 @@ TEST_F(MapGridTest, GridLinesEndAtTheMapsEdge)
     Grid->SetSelZone(-1, -1);
     const std::set<int32_t> columns{15, 31, 47, 63}, rows{15, 31, 47};
     ExpectPicture(*Grid, GridPicture([&](int32_t ax, int32_t ay) {
-                      const bool inside = ax < 64 && ay < 48;
-                      if (inside && (columns.count(ax) || rows.count(ay)))
-                          return Black;
-                      return AreaPixel(ax, ay);
-                  }),
+        const bool inside = ax < 64 && ay < 48;
+        if (inside && (columns.count(ax) || rows.count(ay)))
+            return Black;
+        return AreaPixel(ax, ay);
+    }),
                   "4 x 3 cells of 16 pixels");
 
     // A map larger than the view: lines across the whole area, cut at its edge.
     Configure(8, 8, 12, 40, 30, ckPlain);
     Grid->SetZoomFactor(1);
     ExpectPicture(*Grid, GridPicture([&](int32_t ax, int32_t ay) {
-                      return ax % 8 == 7 || ay % 8 == 7 ? Black : AreaPixel(ax, ay);
-                  }),
+        return ax % 8 == 7 || ay % 8 == 7 ? Black : AreaPixel(ax, ay);
+    }),
                   "a map past the area");
 }
 
@@ -761,33 +763,37 @@ TEST_F(MapGridTest, DoubleMarkersCrossEverySecondCellCorner)
                 red.insert({p.X, p.Y + d});
             }
         ExpectPicture(*Grid, GridPicture([&](int32_t ax, int32_t ay) {
-                          return red.count({ax, ay}) ? Red : AreaPixel(ax, ay);
-                      }),
+            return red.count({ax, ay}) ? Red : AreaPixel(ax, ay);
+        }),
                       "zoom " + std::to_string(c.zoom) + ", scrolled " + std::to_string(c.position));
     }
 }
 
-// The one-cell path must leave the screen as a full repaint would, crosses and lines included,
-// whichever cell of the pattern of crosses it redraws.
-TEST_F(MapGridTest, OneCellRedrawKeepsGridLinesAndCrosses)
+// The one-cell path must leave the screen as a full repaint would: crosses and lines, mirrored
+// cells, palette overrides, colour groups and missing tiles included, whichever cell of the
+// pattern of crosses it redraws, the old selection as well as the new one.
+TEST_F(MapGridTest, OneCellRedrawMatchesAFullRepaint)
 {
-    Configure(8, 8, 12, 30, 30, ckPlain);
+    Configure(8, 8, 12, 30, 30, ckVaried);
     Grid->Grid = true;
     Grid->DoubleMarkers = true;
-    for (const int32_t zoom : {0, 1, 3})
-        for (const int32_t position : {0, 1}) {
-            Grid->SetZoomFactor(zoom);
-            Grid->GetHorzBar().SetPosition(position);
-            Grid->GetVertBar().SetPosition(position);
-            Grid->SetSelectedTile(position, position, platform::mbRight);
-            for (const TPoint cell : {TPoint{1, 1}, TPoint{2, 1}, TPoint{2, 2}, TPoint{3, 4}}) {
-                Grid->SetSelectedTile(position + cell.X, position + cell.Y, platform::mbRight);
-                const std::vector<TColor> oneCell = AreaPixels();
-                Grid->PaintSelected();
-                ASSERT_EQ(oneCell, AreaPixels()) << "zoom " << zoom << ", scrolled " << position << ", cell ("
-                                                 << cell.X << ", " << cell.Y << ")";
+    Grid->PropColors = true;
+    for (const TGBColorMode mode : {gbcmGBC, gbcmSGB})
+        for (const int32_t zoom : {0, 1, 3})
+            for (const int32_t position : {0, 1}) {
+                Controller->ColorMode = mode;
+                Grid->SetZoomFactor(zoom);
+                Grid->GetHorzBar().SetPosition(position);
+                Grid->GetVertBar().SetPosition(position);
+                Grid->SetSelectedTile(position, position, platform::mbRight);
+                for (const TPoint cell : {TPoint{1, 1}, TPoint{2, 1}, TPoint{2, 2}, TPoint{3, 4}, TPoint{0, 5}}) {
+                    Grid->SetSelectedTile(position + cell.X, position + cell.Y, platform::mbRight);
+                    const std::vector<TColor> oneCell = AreaPixels();
+                    Grid->PaintSelected();
+                    ASSERT_EQ(oneCell, AreaPixels()) << "mode " << int(mode) << ", zoom " << zoom << ", scrolled "
+                                                     << position << ", cell (" << cell.X << ", " << cell.Y << ")";
+                }
             }
-        }
 }
 
 TEST_F(MapGridTest, WithoutATileSetTheAreaShowsTheNotice)
@@ -811,13 +817,13 @@ TEST_F(MapGridTest, WithoutATileSetTheAreaShowsTheNotice)
                   y2 = 37 + second.cy + 4;
     bool inked = false;
     ExpectPicture(*Grid, GridPicture([&](int32_t ax, int32_t ay) {
-                      const int32_t x = ax + 28, y = ay + 18;
-                      if (y >= y1 && y < y1 + first.cy && x >= x1 && x < x1 + first.cx)
-                          return canvas.GetPixels(x - x1, y - y1);
-                      if (y >= y2 && y < y2 + second.cy && x >= x2 && x < x2 + second.cx)
-                          return canvas.GetPixels(x - x2, first.cy + y - y2);
-                      return Sys(platform::clBtnFace);
-                  }),
+        const int32_t x = ax + 28, y = ay + 18;
+        if (y >= y1 && y < y1 + first.cy && x >= x1 && x < x1 + first.cx)
+            return canvas.GetPixels(x - x1, y - y1);
+        if (y >= y2 && y < y2 + second.cy && x >= x2 && x < x2 + second.cx)
+            return canvas.GetPixels(x - x2, first.cy + y - y2);
+        return Sys(platform::clBtnFace);
+    }),
                   "the notice");
     for (int32_t x = 0; x < first.cx; ++x)
         inked |= canvas.GetPixels(x, first.cy / 2) != Sys(platform::clBtnFace);
@@ -879,8 +885,8 @@ protected:
                     // The text's top is strip row 1, screen row 2.
                     const bool onText = Zoom() > 0 && px >= tx && px < tx + box.cx && y - 2 < box.cy;
                     const TColor expected = onText ? Text.Pixel(text, px - tx, y - 2) : Sys(platform::clBtnFace);
-                    ASSERT_EQ(PixelOf(*Grid, px, y), expected) << what << ": column " << k << " at (" << px << ", " << y
-                                                               << ")";
+                    ASSERT_EQ(PixelOf(*Grid, px, y), expected)
+                        << what << ": column " << k << " at (" << px << ", " << y << ")";
                 }
         }
     }
@@ -901,8 +907,8 @@ protected:
                     const int32_t sx = x - 1, sy = py - 17; // strip pixels
                     const bool onText = Zoom() > 0 && sx >= tx && sx < tx + box.cx && sy >= ty && sy < ty + box.cy;
                     const TColor expected = onText ? Text.Pixel(text, sx - tx, sy - ty) : Sys(platform::clBtnFace);
-                    ASSERT_EQ(PixelOf(*Grid, x, py), expected) << what << ": row " << k << " at (" << x << ", " << py
-                                                               << ")";
+                    ASSERT_EQ(PixelOf(*Grid, x, py), expected)
+                        << what << ": row " << k << " at (" << x << ", " << py << ")";
                 }
         }
     }
@@ -920,10 +926,10 @@ TEST_F(MapGridStripTest, NumbersLineUpWithTheCells)
         int32_t zoom, tileWidth, tileHeight, mapWidth, mapHeight, column, row;
     };
     const Case cases[] = {
-        {2, 8, 8, 10, 8, 0, 0},          {2, 8, 8, 40, 30, 7, 11},      {1, 8, 8, 40, 30, 33, 29},
-        {0, 8, 8, 80, 60, 21, 5},        {3, 8, 16, 20, 20, 2, 3},      {1, 32, 32, 12, 12, 11, 10},
+        {2, 8, 8, 10, 8, 0, 0},        {2, 8, 8, 40, 30, 7, 11},          {1, 8, 8, 40, 30, 33, 29},
+        {0, 8, 8, 80, 60, 21, 5},      {3, 8, 16, 20, 20, 2, 3},          {1, 32, 32, 12, 12, 11, 10},
         {2, 8, 8, 600, 600, 583, 590}, // past the 8192-pixel strip: built for the visible part
-        {2, 8, 8, 600, 600, 599, 599},   {0, 8, 8, 3000, 3000, 2999, 1234}, {1, 8, 8, 1200, 1, 1024, 0},
+        {2, 8, 8, 600, 600, 599, 599}, {0, 8, 8, 3000, 3000, 2999, 1234}, {1, 8, 8, 1200, 1, 1024, 0},
     };
     Resize(300, 220);
     for (const Case& c : cases) {
