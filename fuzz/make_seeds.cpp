@@ -1,17 +1,22 @@
 // Makes the seed corpora of the fuzz targets whose inputs our own classes write: GBO object
-// files of both versions as TGBOFile and TProGBOFile write them, and tile-exchange blocks of
-// every tile size as a publishing TGBTileExchanger leaves them, each also in near-valid forms
-// (cut short, a damaged field). The seeds are laid out as FuzzInputs.h says.
-//   make_seeds DIR           writes DIR/gbofile/* and DIR/tileexchange/*
+// files of both versions as TGBOFile and TProGBOFile write them, tile-exchange blocks of every
+// tile size as a publishing TGBTileExchanger leaves them, cartridge images as the tests' image
+// writer makes them, and tile-set and map documents as their classes save them, each also in
+// near-valid forms (cut short, a damaged field). The seeds are laid out as FuzzInputs.h says.
+//   make_seeds DIR           writes DIR/gbofile/*, DIR/tileexchange/*, DIR/gbcartheader/* and
+//                            DIR/documents/*
 //   make_seeds --check DIR   writes nothing; fails naming each seed that differs from DIR's
 #include <corvane/AppMem.h>
 #include <pixlark/ColorController.h>
+#include <pixlark/GBMapDocument.h>
+#include <pixlark/GBTileDocument.h>
 #include <pixlark/GBTileExchanger.h>
 #include <pixlark/ProGboFile.h>
 #include <pixlark/gbofile.h>
 #include <platform/base/List.h>
 #include <platform/base/LittleEndian.h>
 
+#include "../tests/support/CartImage.h"
 #include "FuzzInputs.h"
 
 #include <unistd.h>
@@ -264,6 +269,106 @@ void MakeExchangeSeeds(TSeedSink& sink, const fs::path& scratch)
     sink.Put("tileexchange", "odd-width", patched(TGBTileExchanger::WidthOffset, 12));
 }
 
+// Cartridge images: the target reads the image as it is.
+
+void MakeCartHeaderSeeds(TSeedSink& sink)
+{
+    const cartimage::TCartFields good{.Title = "HELLO WORLD",
+                                      .CGBFlag = 0x80,
+                                      .CartType = 0x03,
+                                      .RAMSizeCode = 0x02,
+                                      .Size = 0x150 + 64,
+                                      .Tiles = cartimage::PatternTiles(4)};
+    const Bytes image = cartimage::MakeImage(good);
+    sink.Put("gbcartheader", "good", image);
+    sink.Put("gbcartheader", "sixteen-byte-title",
+             cartimage::MakeImage({.Title = "ABCDEFGHIJKLMNOP", .CartType = 0x01, .Size = 0x150}));
+    sink.Put("gbcartheader", "colour-only",
+             cartimage::MakeImage({.Title = "ONLY",
+                                   .CGBFlag = 0xC0,
+                                   .CartType = 0x1B,
+                                   .ROMSizeCode = 0x05,
+                                   .RAMSizeCode = 0x03,
+                                   .Size = 0x200}));
+    for (const size_t cut : {0x100, 0x143, 0x144, 0x14A, 0x14D, 0x14E, 0x14F, 0x150})
+        sink.Put("gbcartheader", "cut-" + std::to_string(cut), Head(image, static_cast<int64_t>(cut)));
+    Bytes damaged = image;
+    damaged[0x14D] ^= 0x01;
+    sink.Put("gbcartheader", "bad-header-checksum", damaged);
+    damaged = image;
+    damaged[0x14F] ^= 0x80;
+    sink.Put("gbcartheader", "bad-global-checksum", damaged);
+    sink.Put("gbcartheader", "all-ff", Bytes(0x150, 0xFF));
+}
+
+// Documents.
+
+// The file the records make, as the documents' writer lays it out.
+Bytes DocumentFile(const pixlark::TGBDocumentRecords& records, const fs::path& scratch)
+{
+    const fs::path path = scratch / "document";
+    pixlark::WriteDocumentRecords(path.string(), records);
+    return ReadFile(path);
+}
+
+pixlark::TGBDocumentRecords SampleTileSet(pixlark::TGBTileSize size, int32_t count)
+{
+    pixlark::TGBTileDocument doc;
+    doc.TileSize = size;
+    for (int32_t n = 0; n < count; ++n) {
+        auto* tile = new pixlark::TGBTile{};
+        const Bytes pixels = Pattern(sizeof tile->Pixels, static_cast<uint32_t>(n + 20));
+        for (size_t i = 0; i < pixels.size(); ++i)
+            tile->Pixels[i] = pixels[i] & 3;
+        tile->ColorSet[0] = static_cast<uint8_t>(n % 8);
+        doc.Tiles.Tiles.Add(tile);
+    }
+    doc.ColorMode = pixlark::gbcmGBC;
+    doc.OtherRecords = {{40, 1, 2, Pattern(5, 9), -1}};
+    return doc.ToRecords("sample");
+}
+
+pixlark::TGBDocumentRecords SampleMap()
+{
+    pixlark::TGBMapDocument doc;
+    doc.TileSetReference = "tiles/sample.tiles";
+    doc.Map.SetBounds(3, 2, false);
+    for (int32_t i = 0; i < 6; ++i)
+        doc.Map.Cells[i] = {static_cast<uint16_t>(i), static_cast<uint8_t>(i % 3), 0x30, static_cast<uint16_t>(i + 1)};
+    doc.Map.SetTileCount(2);
+    pixlark::TGBPropDef def{};
+    def.Name.Assign("solid");
+    doc.Map.InsertPropDef(0, def);
+    doc.Map.GetPropData(0)[4] = 7;
+    return doc.ToRecords("sample");
+}
+
+void MakeDocumentSeeds(TSeedSink& sink, const fs::path& scratch)
+{
+    const auto put = [&](const std::string& name, const pixlark::TGBDocumentRecords& records) {
+        sink.Put("documents", name, DocumentFile(records, scratch));
+    };
+    const pixlark::TGBDocumentRecords tiles = SampleTileSet(pixlark::gbts8x16, 3), map = SampleMap();
+    put("tiles-8x16", tiles);
+    put("tiles-32x32", SampleTileSet(pixlark::gbts32x32, 1));
+    put("map", map);
+    // Near-valid: a value just outside its range, a record of the wrong size, a newer version.
+    auto changed = [](pixlark::TGBDocumentRecords records, size_t record, size_t at, uint8_t value) {
+        records[record].Data[at] = value;
+        return records;
+    };
+    put("tiles-pixel-4", changed(tiles, 1, 5 + 9, 4));
+    put("tiles-version-2", changed(tiles, 0, 4, 2));
+    put("map-colour-group-3", changed(map, 2, 4 + 2, 3));
+    pixlark::TGBDocumentRecords climbing = map, cut = map;
+    climbing[1].Data = Bytes{'.', '.', '/', 'a'};
+    put("map-climbing-reference", climbing);
+    cut[3].Data.pop_back();
+    put("map-properties-cut", cut);
+    const Bytes whole = DocumentFile(tiles, scratch);
+    sink.Put("documents", "tiles-file-cut", Head(whole, static_cast<int64_t>(whole.size()) - 3));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -281,6 +386,8 @@ int main(int argc, char** argv)
     try {
         MakeGBOSeeds(sink, scratch);
         MakeExchangeSeeds(sink, scratch);
+        MakeCartHeaderSeeds(sink);
+        MakeDocumentSeeds(sink, scratch);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_seeds: %s\n", e.what());
         sink.Differences = -1;

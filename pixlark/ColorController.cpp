@@ -11,11 +11,10 @@ namespace pixlark {
 TGBColorController* GBColorController = nullptr;
 
 const std::array<TColor, 4> PocketShades = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x000000};
+const std::array<TColor, 4> GameBoyGreens = {0x29EFE0, 0x42B939, 0x317520, 0x2E3907};
 std::array<TColor, 4> GameBoyShades = {};
 
 namespace {
-
-constexpr std::array<TColor, 4> GameBoyGreens = {0x29EFE0, 0x42B939, 0x317520, 0x2E3907};
 
 struct Rgb {
     int r, g, b;

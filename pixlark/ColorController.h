@@ -27,6 +27,8 @@ using TOnColorSelectEvent = std::function<void(platform::TObject* Sender, platfo
 
 // Lightest to darkest: $FFFFFF, $C0C0C0, $808080, $000000.
 extern const std::array<TColor, 4> PocketShades;
+// The four Game Boy greens, lightest first, as defined (before the display's nearest colours).
+extern const std::array<TColor, 4> GameBoyGreens;
 // The four Game Boy greens as the display shows them; set by every controller's construction
 // (the last one wins) and used by every controller's next mono rebuild.
 extern std::array<TColor, 4> GameBoyShades;

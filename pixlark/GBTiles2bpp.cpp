@@ -4,6 +4,8 @@
 #include <platform/base/List.h>
 #include <platform/base/Stream.h>
 
+#include <algorithm>
+
 namespace pixlark {
 
 namespace {
@@ -13,11 +15,8 @@ constexpr int32_t TileSide = 8;
 void DecodeTile(const uint8_t* bytes, TGBTile& tile)
 {
     for (int32_t y = 0; y < TileSide; ++y) {
-        const uint8_t low = bytes[2 * y], high = bytes[2 * y + 1];
-        for (int32_t x = 0; x < TileSide; ++x) {
-            const int32_t bit = 7 - x;
-            tile.Pixels[y * 32 + x] = static_cast<uint8_t>(((low >> bit) & 1) | (((high >> bit) & 1) << 1));
-        }
+        const std::array<uint8_t, 8> row = Decode2bppRow(bytes[2 * y], bytes[2 * y + 1]);
+        std::copy(row.begin(), row.end(), tile.Pixels + y * 32);
     }
 }
 
@@ -71,15 +70,10 @@ std::vector<uint8_t> Encode2bppTiles(const platform::TList& Tiles)
 
 void Load2bppTiles(const std::string& FileName, platform::TList& Tiles)
 {
-    platform::TFileStream file(FileName, platform::fmOpenRead);
-    std::vector<uint8_t> data;
-    uint8_t chunk[65536];
-    while (const int32_t n = file.Read(chunk, static_cast<int32_t>(sizeof chunk))) {
-        if (static_cast<int64_t>(data.size()) + n > Max2bppFileBytes)
-            throw EGBTiles2bpp(FileName + ": larger than " + std::to_string(Max2bppFileBytes) + " bytes");
-        data.insert(data.end(), chunk, chunk + n);
-    }
-    Decode2bppTiles(data, FileName, Tiles);
+    const std::optional<std::vector<uint8_t>> data = platform::ReadFileUpTo(FileName, Max2bppFileBytes);
+    if (!data)
+        throw EGBTiles2bpp(FileName + ": larger than " + std::to_string(Max2bppFileBytes) + " bytes");
+    Decode2bppTiles(*data, FileName, Tiles);
 }
 
 } // namespace pixlark

@@ -6,6 +6,7 @@
 
 #include <platform/base/Exception.h>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,6 +21,18 @@ namespace pixlark {
 constexpr int32_t Tile2bppBytes = 16; // one 8 x 8 tile
 // The most a 2bpp file may hold for Load2bppTiles: twice the largest cartridge ROM.
 constexpr int64_t Max2bppFileBytes = 16 << 20;
+
+// The pixel values (0..3) of one tile row from its two bytes, leftmost pixel first: bit 7 - x
+// of Low is bit 0 of pixel x, the same bit of High its bit 1.
+constexpr std::array<uint8_t, 8> Decode2bppRow(uint8_t Low, uint8_t High)
+{
+    std::array<uint8_t, 8> row{};
+    for (int32_t x = 0; x < 8; ++x) {
+        const int32_t bit = 7 - x;
+        row[x] = static_cast<uint8_t>(((Low >> bit) & 1) | (((High >> bit) & 1) << 1));
+    }
+    return row;
+}
 
 // Data the format cannot carry: a file cut inside a tile, a pixel value wider than 2 bits, a
 // file beyond Max2bppFileBytes. The message names the file and offset, or the tile and pixel.

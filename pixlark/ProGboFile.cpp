@@ -6,18 +6,12 @@ namespace {
 
 [[noreturn]] void Raise(const std::string& message) { throw EGBOError(message); }
 
-constexpr TGBOFormat Version1{'1', 20, 6, true, 16, DeletedID, {'Z', 'K', 'W', 'R', 'T', 'L'}, Raise};
-
-std::unique_ptr<platform::TFileStream> OpenFile(const std::string& fileName, bool createNew)
-{
-    return std::make_unique<platform::TFileStream>(fileName,
-                                                   createNew ? platform::fmCreate : platform::fmOpenReadWrite);
-}
-
 } // namespace
 
+constinit const TGBOFormat RecordFormat{'1', 20, 6, true, 16, DeletedID, {'Z', 'K', 'W', 'R', 'T', 'L'}, Raise};
+
 TProGBOFile::TProGBOFile(const std::string& fileName, bool createNew)
-    : TGBORecordFile(OpenFile(fileName, createNew), createNew, Version1)
+    : TGBORecordFile(fileName, createNew ? gbomCreate : gbomReadWrite, RecordFormat)
 {}
 
 } // namespace pixlark::ProGboFile

@@ -18,6 +18,10 @@ public:
 
 constexpr uint16_t DeletedID = 65535;
 
+// This version's header layout, for a TGBORecordFile opened in a mode the class does not offer
+// (gbomReadOnly, for readers such as command-line tools).
+extern const TGBOFormat RecordFormat;
+
 // The walk and the record operations are TGBORecordFile's; the ones below name records by
 // this version's identifiers (and hide the base class's forms that take a TGBOKey).
 class TProGBOFile : public TGBORecordFile {

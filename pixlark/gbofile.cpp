@@ -13,8 +13,6 @@ constexpr int OpenAttempts = 100;
 
 [[noreturn]] void Raise(const std::string& message) { throw EGBOError(message); }
 
-constexpr TGBOFormat Version0{'0', 8, 0, false, 4, DeletedID, {}, Raise};
-
 // What happens between two attempts to open a busy file: the application's pending messages
 // are served (so the host's windows stay responsive, and a tool of our own that holds the file
 // can let go of it), then a short wait, so that the attempts together bridge about 1.5 s.
@@ -42,8 +40,10 @@ std::unique_ptr<platform::TFileStream> OpenFile(const std::string& fileName, boo
 
 } // namespace
 
+constinit const TGBOFormat RecordFormat{'0', 8, 0, false, 4, DeletedID, {}, Raise};
+
 TGBOFile::TGBOFile(const std::string& fileName, bool createNew)
-    : TGBORecordFile(OpenFile(fileName, createNew), createNew, Version0)
+    : TGBORecordFile(OpenFile(fileName, createNew), createNew ? gbomCreate : gbomReadWrite, RecordFormat)
 {}
 
 } // namespace pixlark::gbofile

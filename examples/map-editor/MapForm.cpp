@@ -222,7 +222,8 @@ void TMapForm::HandleKey(uint16_t Key)
             cell.Palette = static_cast<uint16_t>((cell.Palette & ~0x0F) | next);
         });
     } else if (Key == 'R') {
-        EditCellUnderPointer([](TGBMapCell& cell) { cell.ColorGroup = static_cast<uint8_t>((cell.ColorGroup + 1) % 3); });
+        EditCellUnderPointer(
+            [](TGBMapCell& cell) { cell.ColorGroup = static_cast<uint8_t>((cell.ColorGroup + 1) % 3); });
     } else if (Key == 'G' || Key == 'D' || Key == 'C') {
         bool& option = Key == 'G' ? Grid->Grid : Key == 'D' ? Grid->DoubleMarkers : Grid->PropColors;
         option = !option;

@@ -69,7 +69,8 @@ void RunCommand(map_editor::TMapForm& form, const std::string& line)
         int32_t c = 0, r = 0;
         words >> c >> r;
         const pixlark::TGBMapType& map = form.GetMap();
-        const int32_t tile = c >= 0 && r >= 0 && c < map.Width && r < map.Height ? map.Cells[r * map.Width + c].Tile : -1;
+        const int32_t tile =
+            c >= 0 && r >= 0 && c < map.Width && r < map.Height ? map.Cells[r * map.Width + c].Tile : -1;
         const platform::TRect cell = form.CellRect(c, r);
         const platform::TPoint grid{form.GetGrid().GetLeft(), form.GetGrid().GetTop()};
         std::printf("cell %d %d %d %d %d %d %d\n", c, r, grid.X + cell.Left, grid.Y + cell.Top, cell.Width(),

@@ -3,30 +3,12 @@
 #include <platform/base/StrUtils.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
-#include <typeinfo>
 
 namespace platform {
 
-std::string TObject::ClassName() const
-{
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
-}
-
-void TPersistent::Assign(const TPersistent& Source) { Source.AssignTo(*this); }
-
-void TPersistent::AssignTo(TPersistent& Dest) const
-{
-    throw EConvertError("Cannot assign a " + ClassName() + " to a " + Dest.ClassName());
-}
+const TClassInfo TComponent::ClassInfo =
+    MakeClassInfo<TComponent>("TComponent", &TPersistent::ClassInfo,
+                              {TPublished<TComponent>::Integer("Tag", &TComponent::Tag, &TComponent::Tag, 0)});
 
 TComponent::TComponent(TComponent* AOwner)
 {
@@ -81,6 +63,8 @@ void TComponent::InsertComponent(TComponent& AComponent)
         AComponent.Owner->RemoveComponent(AComponent);
     Components.push_back(&AComponent);
     AComponent.Owner = this;
+    if (ComponentState & csDesigning)
+        AComponent.SetDesigning(true);
     Notification(&AComponent, opInsert);
 }
 
@@ -90,6 +74,7 @@ void TComponent::RemoveComponent(TComponent& AComponent)
         return;
     Notification(&AComponent, opRemove);
     Unlink(Components, &AComponent);
+    ++Removals;
     AComponent.Owner = nullptr;
 }
 
@@ -134,6 +119,15 @@ void TComponent::SetDesigning(bool Value)
 
 void TComponent::Loaded() { ComponentState &= ~csLoading; }
 
+void TComponent::GetChildren(const TGetChildProc& Proc, TComponent& Root)
+{
+    if (&Root != this)
+        return;
+    for (TComponent* c : Components)
+        if (!c->HasParent())
+            Proc(*c);
+}
+
 void TComponent::FreeNotification(TComponent& AComponent)
 {
     if (&AComponent == this)
@@ -156,10 +150,13 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation)
 {
     if (Operation == opRemove && AComponent)
         RemoveFreeNotification(*AComponent);
-    // Copy: a handler may free components of this owner.
+    // Copy: a handler may free components of this owner. Only after a removal can a copied one
+    // be gone, so the list is searched only then (an owner of n components stays O(n) per call).
     std::vector<TComponent*> owned = Components;
+    const uint64_t removals = Removals;
     for (TComponent* c : owned)
-        if (c != AComponent && std::find(Components.begin(), Components.end(), c) != Components.end())
+        if (c != AComponent &&
+            (Removals == removals || std::find(Components.begin(), Components.end(), c) != Components.end()))
             c->Notification(AComponent, Operation);
 }
 

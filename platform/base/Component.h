@@ -1,7 +1,9 @@
-// The component model: TPersistent objects that copy themselves with Assign, and TComponent
-// objects with an owner that frees what it owns, names, tags, a load/design/destroy state and
-// notifications when components come and go.
+// The component model: TComponent objects with an owner that frees what it owns, names, tags, a
+// load/design/destroy state, notifications when components come and go, and the parent links a
+// component stream follows.
 #pragma once
+
+#include <platform/base/Persistent.h>
 
 #include <cstdint>
 #include <functional>
@@ -10,26 +12,8 @@
 
 namespace platform {
 
-// The root of the platform's object classes: a virtual destructor and the class name.
-class TObject {
-public:
-    virtual ~TObject() = default;
-    // The class name without namespace, e.g. "TScrollBar"; used in error texts.
-    std::string ClassName() const;
-};
-
 // An event that only names who raised it.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-class TPersistent : public TObject {
-public:
-    // Copies Source into this object. The base asks Source to AssignTo this object, whose base
-    // raises EConvertError naming both classes.
-    virtual void Assign(const TPersistent& Source);
-
-protected:
-    virtual void AssignTo(TPersistent& Dest) const;
-};
 
 class TComponent;
 
@@ -45,23 +29,29 @@ enum TComponentStateFlag : uint8_t {
 };
 using TComponentState = uint8_t;
 
+// Called by GetChildren for each component a stream stores inside another.
+using TGetChildProc = std::function<void(TComponent& Child)>;
+
 class TComponent : public TPersistent {
 public:
-    // Joins AOwner's list of owned components (nullptr: no owner); the owner frees it.
+    static const TClassInfo ClassInfo; // publishes Tag
+    const TClassInfo& ClassType() const override { return ClassInfo; }
+
+    // Joins AOwner's list of owned components (nullptr: no owner); the owner frees it. A
+    // component joining a designing owner is designing too.
     explicit TComponent(TComponent* AOwner);
     // Tells the free-notification list and the owner, then frees every owned component.
     ~TComponent() override;
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
 
-    void Free() { delete this; }
-
-    TComponent* GetOwner() const { return Owner; }
+    TComponent* GetOwner() const override { return Owner; }
     int32_t GetComponentCount() const { return static_cast<int32_t>(Components.size()); }
     // Owned component at index 0..ComponentCount-1 (in insertion order); raises EListError.
     TComponent* GetComponent(int32_t Index) const;
     int32_t GetComponentIndex() const; // position in the owner's list, -1 without owner
-    // Adopts AComponent (taking it from its former owner) and notifies with opInsert.
+    // Adopts AComponent (taking it from its former owner), makes it designing when this
+    // component is, and notifies with opInsert.
     void InsertComponent(TComponent& AComponent);
     // Releases AComponent without freeing it and notifies with opRemove.
     void RemoveComponent(TComponent& AComponent);
@@ -79,8 +69,21 @@ public:
     void SetDesigning(bool Value);
     // Marks the component as being read; Loaded ends it.
     void Loading() { ComponentState |= csLoading; }
-    // Called once after the stored properties were read; the base clears csLoading.
+    // Called once after the stored properties of the whole tree being read were read (every
+    // component of it has csLoading until its own Loaded); the base clears csLoading, so an
+    // override calls it.
     virtual void Loaded();
+
+    // The components a stream stores inside this one when Root is being written: the base gives
+    // Root's owned components that have no parent component (controls are given by their
+    // parents). Overrides call the base.
+    virtual void GetChildren(const TGetChildProc& Proc, TComponent& Root);
+    // Whether the component has a parent besides its owner (controls: their parent control),
+    // which a stream reader sets to the component it read this one inside.
+    virtual bool HasParent() const { return false; }
+    virtual TComponent* GetParentComponent() const { return nullptr; }
+    // The base ignores the call; a class with a parent raises EInvalidCast for one it cannot have.
+    virtual void SetParentComponent(TComponent*) {}
 
     // AComponent is told with Notification(this, opRemove) when this component is destroyed,
     // for references to components it does not own. Both sides forget each other then.
@@ -96,12 +99,28 @@ protected:
     // Starts destruction early (from a derived destructor) so that notifications go out while
     // the derived parts still exist. Idempotent.
     void Destroying();
+    // Points Field at Value (either may be null), moving the free notification with it, so
+    // that Notification hears when the component referred to goes. True when it changed.
+    template <class T>
+    bool SetReference(T*& Field, T* Value)
+    {
+        if (Field == Value)
+            return false;
+        if (Field)
+            Field->RemoveFreeNotification(*this);
+        Field = Value;
+        if (Field)
+            Field->FreeNotification(*this);
+        return true;
+    }
 
 private:
+    friend class TComponentReader; // sets and clears csLoading around a read
     void Unlink(std::vector<TComponent*>& list, const TComponent* item);
 
     TComponent* Owner = nullptr;
     std::vector<TComponent*> Components;
+    uint64_t Removals = 0; // components taken out of Components so far
     std::vector<TComponent*> FreeNotifies; // components to tell when this one goes
     std::string Name;
     TComponentState ComponentState = 0;

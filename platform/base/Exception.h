@@ -21,8 +21,21 @@ public:
     using Exception::Exception;
 };
 
-// Text that is not a number in the accepted syntax (StrToInt and friends).
+// Text that is not a number in the accepted syntax (StrToInt and friends), or an Assign between
+// classes that do not know each other.
 class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A checked cast (As<T>) of an object that is not of the class asked for.
+class EInvalidCast : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// FindClass was asked for a name no registered class has.
+class EClassNotFound : public Exception {
 public:
     using Exception::Exception;
 };
@@ -46,8 +59,8 @@ public:
     EOutOfMemory() : Exception("Out of memory") {}
 };
 
-// An operation that the object's current state does not allow (focusing a hidden control, an
-// assignment between classes that do not know each other, running out of window handles).
+// An operation that the object's current state does not allow (focusing a hidden control, a
+// second class registered under a taken name, running out of window handles).
 class EInvalidOperation : public Exception {
 public:
     using Exception::Exception;
@@ -64,6 +77,12 @@ public:
 class EFOpenError : public EStreamError {
 public:
     using EStreamError::EStreamError;
+};
+
+// A file stream could not open an existing file because another opener holds it (its lock).
+class EFileInUse : public EFOpenError {
+public:
+    using EFOpenError::EFOpenError;
 };
 
 // A file stream in create mode could not create (or empty) its file.

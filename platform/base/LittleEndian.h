@@ -15,6 +15,8 @@ constexpr uint32_t GetLE32(const uint8_t* p)
            static_cast<uint32_t>(p[3]) << 24;
 }
 
+constexpr uint64_t GetLE64(const uint8_t* p) { return GetLE32(p) | static_cast<uint64_t>(GetLE32(p + 4)) << 32; }
+
 // A signed 32-bit field, two's complement.
 constexpr int32_t GetLE32Signed(const uint8_t* p) { return static_cast<int32_t>(GetLE32(p)); }
 
@@ -41,6 +43,12 @@ inline void AppendLE32(std::vector<uint8_t>& out, uint32_t v)
 {
     AppendLE16(out, static_cast<uint16_t>(v));
     AppendLE16(out, static_cast<uint16_t>(v >> 16));
+}
+
+inline void AppendLE64(std::vector<uint8_t>& out, uint64_t v)
+{
+    AppendLE32(out, static_cast<uint32_t>(v));
+    AppendLE32(out, static_cast<uint32_t>(v >> 32));
 }
 
 } // namespace platform

@@ -1,3 +1,4 @@
+#include <platform/base/ComponentStream.h>
 #include <platform/base/Stream.h>
 
 #include <fcntl.h>
@@ -5,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace platform {
 
@@ -35,7 +38,18 @@ int OpenFlags(TFileMode mode)
     throw EFOpenError("Cannot open file \"" + fileName + "\": " + reason);
 }
 
+[[noreturn]] void RaiseInUse(const std::string& fileName, TFileMode mode)
+{
+    if (mode == fmCreate)
+        RaiseOpen(fileName, mode, "the file is in use");
+    throw EFileInUse("Cannot open file \"" + fileName + "\": the file is in use");
+}
+
 } // namespace
+
+void TStream::WriteComponent(TComponent& Instance) { WriteComponentStream(*this, Instance); }
+
+TComponent* TStream::ReadComponent(TComponent* Instance) { return ReadComponentStream(*this, Instance); }
 
 TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileName(fileName)
 {
@@ -49,7 +63,9 @@ TFileStream::TFileStream(const std::string& fileName, TFileMode mode) : FFileNam
     if (rc != 0) {
         const int error = errno;
         ::close(FHandle);
-        RaiseOpen(fileName, mode, error == EWOULDBLOCK ? "the file is in use" : Reason(error));
+        if (error == EWOULDBLOCK)
+            RaiseInUse(fileName, mode);
+        RaiseOpen(fileName, mode, Reason(error));
     }
     if (mode == fmCreate && ::ftruncate(FHandle, 0) != 0) {
         const int error = errno;
@@ -138,6 +154,59 @@ void TFileStream::SetSize(int64_t size)
         RaiseWrite("resize", error);
 }
 
+void TFileStream::Flush()
+{
+    int error = TFileFaultInjection::Check();
+    if (error == 0 && ::fsync(FHandle) != 0)
+        error = errno;
+    if (error != 0)
+        RaiseWrite("flush", error);
+}
+
+// Positions and sizes of a memory stream stay below half the range, so a position plus any
+// count cannot overflow (and no such block could be allocated anyway).
+constexpr int64_t MaxPosition = std::numeric_limits<int64_t>::max() / 2;
+
+int32_t TMemoryStream::Read(void* buffer, int32_t count)
+{
+    const int64_t available = std::max<int64_t>(0, GetSize() - FPosition);
+    const int32_t n = static_cast<int32_t>(std::clamp<int64_t>(count, 0, available));
+    if (n > 0)
+        std::memcpy(buffer, FBytes.data() + FPosition, static_cast<size_t>(n));
+    FPosition += n;
+    return n;
+}
+
+void TMemoryStream::Write(const void* buffer, int32_t count)
+{
+    if (count <= 0)
+        return;
+    const int64_t end = FPosition + count;
+    if (end > GetSize())
+        SetSize(end);
+    std::memcpy(FBytes.data() + FPosition, buffer, static_cast<size_t>(count));
+    FPosition = end;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    const int64_t base = origin == soBeginning ? 0 : origin == soCurrent ? FPosition : GetSize();
+    if (offset < -base || offset > MaxPosition - base)
+        throw EStreamError("Cannot seek " + std::to_string(offset) + " bytes from " + std::to_string(base) +
+                           " in a memory stream");
+    FPosition = base + offset;
+    return FPosition;
+}
+
+void TMemoryStream::SetSize(int64_t size)
+{
+    if (size < 0)
+        throw EWriteError("Cannot resize a memory stream to " + std::to_string(size) + " bytes");
+    if (size > MaxPosition)
+        throw EOutOfMemory();
+    GuardAllocation([&] { FBytes.resize(static_cast<size_t>(size)); });
+}
+
 TFileFaultInjection::TFileFaultInjection(int64_t failAt, int error) : FFailAt(failAt), FError(error)
 {
     if (ActiveFaults)
@@ -152,6 +221,19 @@ int TFileFaultInjection::Check()
     if (!ActiveFaults)
         return 0;
     return ++ActiveFaults->FSeen == ActiveFaults->FFailAt ? ActiveFaults->FError : 0;
+}
+
+std::optional<std::vector<uint8_t>> ReadFileUpTo(const std::string& FileName, int64_t MaxBytes)
+{
+    TFileStream file(FileName, fmOpenRead);
+    std::vector<uint8_t> data;
+    uint8_t chunk[65536];
+    while (const int32_t n = file.Read(chunk, static_cast<int32_t>(sizeof chunk))) {
+        if (static_cast<int64_t>(data.size()) + n > MaxBytes)
+            return std::nullopt;
+        GuardAllocation([&] { data.insert(data.end(), chunk, chunk + n); });
+    }
+    return data;
 }
 
 } // namespace platform

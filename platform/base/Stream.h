@@ -1,15 +1,19 @@
-// Byte streams: the abstract TStream and TFileStream, a file held open for an object's life.
-// Every write, seek or size change either happens completely or raises an EStreamError
-// subclass naming the file and the operating system's reason.
+// Byte streams: the abstract TStream, TFileStream (a file held open for an object's life) and
+// TMemoryStream. Every write, seek or size change either happens completely or raises an
+// EStreamError subclass naming the file and the operating system's reason.
 #pragma once
 
 #include <platform/base/Exception.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
+
+class TComponent;
 
 enum TSeekOrigin : uint8_t { soBeginning, soCurrent, soEnd };
 
@@ -33,6 +37,14 @@ public:
     virtual int64_t GetSize() = 0;
     // Cuts the stream to size bytes or extends it with zeros; the position is left alone.
     virtual void SetSize(int64_t size) = 0;
+
+    // Writes Instance, its published properties and the components it stores inside it, in the
+    // component stream format (platform/base/ComponentStream.h), at the position.
+    void WriteComponent(TComponent& Instance);
+    // Reads one component that WriteComponent wrote, from the position: into Instance, or with
+    // nullptr into a new component of the registered class the stream names (the caller owns
+    // it). Refuses damaged input with EComponentStreamError; see ComponentStream.h.
+    TComponent* ReadComponent(TComponent* Instance);
 };
 
 enum TFileMode : uint8_t {
@@ -43,7 +55,7 @@ enum TFileMode : uint8_t {
 
 // A file opened with a lock that every TFileStream takes (flock on its own descriptor), so
 // exclusive holds exclude every other opener, in this process or any other, for as long as
-// the stream lives. A file held by another opener raises EFOpenError (EFCreateError for
+// the stream lives. A file held by another opener raises EFileInUse (EFCreateError for
 // fmCreate) at once; an existing file is never emptied while someone else holds it.
 // Freeing the stream closes the file and releases the lock.
 class TFileStream : public TStream {
@@ -59,6 +71,12 @@ public:
     int64_t GetPosition() override;
     int64_t GetSize() override;
     void SetSize(int64_t size) override;
+    // Makes everything written so far durable on the disk (fsync); raises EWriteError. Counted
+    // with the writes by TFileFaultInjection.
+    void Flush();
+
+    const std::string& GetFileName() const { return FFileName; } // as given to the constructor
+    int GetHandle() const { return FHandle; } // the open descriptor, owned by the stream
 
 private:
     [[noreturn]] void RaiseWrite(const char* what, int error) const;
@@ -67,10 +85,33 @@ private:
     int FHandle = -1;
 };
 
+// A stream over a block of memory that grows as it is written; it starts empty.
+class TMemoryStream : public TStream {
+public:
+    int32_t Read(void* buffer, int32_t count) override;
+    void Write(const void* buffer, int32_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t GetPosition() override { return FPosition; }
+    int64_t GetSize() override { return static_cast<int64_t>(FBytes.size()); }
+    void SetSize(int64_t size) override;
+
+    // The contents; valid until the next write or size change.
+    const std::vector<uint8_t>& GetBytes() const { return FBytes; }
+
+private:
+    std::vector<uint8_t> FBytes;
+    int64_t FPosition = 0;
+};
+// All the bytes of a file (or of a FIFO or device opened there) when there are at most MaxBytes;
+// nullopt as soon as more arrive, so an endless device is given up at once. Raises EStreamError,
+// naming the file, when it cannot be opened or read.
+std::optional<std::vector<uint8_t>> ReadFileUpTo(const std::string& FileName, int64_t MaxBytes);
+
 // Test facility for failure paths. While a TFileFaultInjection lives, every TFileStream of the
-// process counts its writes, seeks and size changes together, and the one numbered failAt
-// (1-based) fails as though the operating system had refused it with errno `error`: nothing
-// is written, moved or resized, and the usual exception is raised. Operations after it succeed
+// process counts its writes, seeks, size changes and flushes together with the writes, flushes
+// and removals of rollback journals, and the one numbered failAt (1-based) fails as though the
+// operating system had refused it with errno `error`: nothing is written, moved, resized or
+// removed, and the usual exception is raised. Operations after it succeed
 // again. Only one may live at a time (a second raises Exception). With none alive, a stream
 // pays one pointer test per call.
 class TFileFaultInjection {
@@ -84,6 +125,7 @@ public:
 
 private:
     friend class TFileStream;
+    friend class TRollbackJournal;
     // Counts one operation of a stream; returns the errno to fail it with, or 0.
     static int Check();
 

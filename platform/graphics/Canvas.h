@@ -86,6 +86,10 @@ public:
     // Draws `bitmap` unscaled with its top-left corner at (x, y); a transparent bitmap leaves
     // the pixels of its transparent colour undrawn.
     void Draw(int32_t x, int32_t y, const TBitmap& bitmap);
+    // Draws `bitmap` scaled to fill `destRect` by nearest neighbour: each destination pixel
+    // takes the source pixel under its centre. Transparency as Draw; an empty rectangle or
+    // bitmap draws nothing.
+    void StretchDraw(const TRect& destRect, const TBitmap& bitmap);
 
     // Copies `sourceRect` of `bitmap` to `destRect` one to one (the smaller size, as CopyRect),
     // leaving the pixels of `transparent` undrawn.
@@ -145,6 +149,36 @@ private:
     TRect TargetClip; // surface coordinates, within the surface
     std::vector<TRect> Clip; // disjoint rectangles in surface coordinates
     int32_t LockCount = 0;
+};
+
+// Keeps a canvas's pen, brush, font, pen position and text background mode for a scope: a
+// drawing step that changes them for itself puts them back when the saver goes.
+class TCanvasStateSaver {
+public:
+    explicit TCanvasStateSaver(TCanvas& canvas)
+        : Canvas(canvas), Pen(canvas.Pen), Brush(canvas.Brush), PenPos(canvas.PenPos), BkMode(canvas.BkMode)
+    {
+        Font.Assign(canvas.Font);
+    }
+    ~TCanvasStateSaver()
+    {
+        Canvas.Pen = Pen;
+        Canvas.Brush = Brush;
+        Canvas.PenPos = PenPos;
+        Canvas.BkMode = BkMode;
+        if (Canvas.Font.GetHandle() != Font.GetHandle() || Canvas.Font.GetColor() != Font.GetColor())
+            Canvas.Font.Assign(Font);
+    }
+    TCanvasStateSaver(const TCanvasStateSaver&) = delete;
+    TCanvasStateSaver& operator=(const TCanvasStateSaver&) = delete;
+
+private:
+    TCanvas& Canvas;
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+    TPoint PenPos;
+    int32_t BkMode;
 };
 
 } // namespace platform

@@ -120,6 +120,10 @@ constexpr uint32_t BF_MIDDLE = 0x800, BF_ADJUST = 0x2000, BF_FLAT = 0x4000, BF_M
 // inside with the button face; BF_ADJUST leaves `r` as that inside.
 bool DrawEdge(HDC dc, TRect& r, uint32_t edge, uint32_t flags);
 
+// The dotted frame that marks the focus: every other pixel just inside `r`, starting at its
+// top-left corner, inverted. Drawing it twice in the same place takes it away again.
+bool DrawFocusRect(HDC dc, const TRect& r);
+
 constexpr uint32_t DFC_SCROLL = 3;
 constexpr uint32_t DFCS_SCROLLCOMBOBOX = 0x5;
 constexpr uint32_t DFCS_INACTIVE = 0x100, DFCS_PUSHED = 0x200, DFCS_FLAT = 0x4000;

@@ -16,11 +16,31 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c)
     return static_cast<int32_t>(negative ? -magnitude : magnitude);
 }
 
+const TClassInfo TFont::ClassInfo =
+    MakeClassInfo<TFont>("TFont", &TPersistent::ClassInfo,
+                         {
+                             TPublished<TFont>::String("Name", &TFont::GetName, &TFont::SetName),
+                             TPublished<TFont>::Integer("Height", &TFont::GetHeight, &TFont::SetHeight),
+                             TPublished<TFont>::Enumeration("Pitch", {"fpDefault", "fpVariable", "fpFixed"},
+                                                            &TFont::GetPitch, &TFont::SetPitch),
+                             TPublished<TFont>::Set("Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"},
+                                                    &TFont::GetStyle, &TFont::SetStyle),
+                             TPublished<TFont>::Color("Color", &TFont::GetColor, &TFont::SetColor),
+                         });
+
 void TFont::Assign(const TFont& source)
 {
     Desc = source.Desc;
     Color = source.Color;
     Changed();
+}
+
+void TFont::Assign(const TPersistent& Source)
+{
+    if (const auto* font = dynamic_cast<const TFont*>(&Source))
+        Assign(*font);
+    else
+        TPersistent::Assign(Source);
 }
 
 void TFont::SetName(const std::string& name) { Update(Desc.Name, name); }
@@ -40,11 +60,12 @@ void TFont::SetColor(TColor color) { Update(Color, color); }
 namespace {
 
 // Handles are interned descriptors: a node-based set keeps every element at a fixed address,
-// so the pointer to the element is the handle and equal attributes give the same pointer.
+// so the pointer to the element is the handle and equal attributes give the same pointer. Never
+// destroyed, so handles stay valid while the program's objects are freed at exit.
 HFONT Intern(const TFontDescriptor& d)
 {
-    static std::set<TFontDescriptor> table;
-    return &*table.insert(d).first;
+    static auto* table = new std::set<TFontDescriptor>;
+    return &*table->insert(d).first;
 }
 
 } // namespace

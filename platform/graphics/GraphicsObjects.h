@@ -2,6 +2,7 @@
 // that writes. A font's Handle identifies its face and size, so text code can cache by it.
 #pragma once
 
+#include <platform/base/Persistent.h>
 #include <platform/graphics/Color.h>
 
 #include <cstdint>
@@ -78,14 +79,21 @@ constexpr int32_t FontPixelsPerInch = 96;
 // A font: face name, size (points at 96 dpi, or Height in pixels), pitch, style and colour.
 // The default is "MS Sans Serif" 8 pt (Height -11) in clWindowText. Every setter that changes a
 // value fires OnChange; Assign fires it once.
-class TFont {
+class TFont : public TPersistent {
 public:
+    // Publishes Name, Height, Pitch, Style and Color, each always stored (Size is Height in
+    // points), so a stream holds the whole font.
+    static const TClassInfo ClassInfo;
+    const TClassInfo& ClassType() const override { return ClassInfo; }
+
     TFont() = default;
     TFont(const TFont&) = delete; // a font is owned by its canvas or control; copy with Assign
     TFont& operator=(const TFont&) = delete;
 
     // Copies every attribute (OnChange stays as it was) and fires OnChange.
     void Assign(const TFont& source);
+    // A TFont source as above; other classes raise EConvertError.
+    void Assign(const TPersistent& Source) override;
 
     const std::string& GetName() const { return Desc.Name; }
     void SetName(const std::string& name);

@@ -1,3 +1,4 @@
+#include <platform/base/TextEncoding.h>
 #include <platform/graphics/Text.h>
 
 #include <fontconfig/fontconfig.h>
@@ -11,6 +12,10 @@
 namespace platform {
 
 namespace {
+
+// The largest character height a font is drawn at, in pixels: far above any screen text, small
+// enough that a glyph's bitmap stays a few megabytes.
+constexpr int64_t MaxEmPixels = 2048;
 
 // The installed faces to try for a face name the libraries ask for, nearest first.
 std::vector<std::string> CandidateFamilies(const TFontDescriptor& d)
@@ -52,16 +57,6 @@ std::pair<std::string, int> MatchFace(const TFontDescriptor& d)
         FcPatternDestroy(match);
     FcPatternDestroy(pattern);
     return face;
-}
-
-// Bytes $80-$9F of Windows-1252; the other bytes are the Unicode code points of the same value.
-char32_t CodePoint(uint8_t ch)
-{
-    static constexpr std::array<char16_t, 32> high = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    return ch >= 0x80 && ch < 0xA0 ? high[ch - 0x80] : ch;
 }
 
 // A resolved font: its FreeType face at the requested pixel size and its 256 glyphs, each
@@ -118,17 +113,18 @@ private:
     }
 
     // A negative height is the character (em) height; a positive one the cell height, ascent
-    // plus descent; zero means the default of 8 points.
+    // plus descent; zero means the default of 8 points. Heights from outside (a stored form)
+    // can be anything, so the result is held to 1..MaxEmPixels.
     static int32_t EmPixels(const TFontDescriptor& d, FT_Face face)
     {
+        int64_t em = d.Height;
         if (d.Height < 0)
-            return -d.Height;
-        if (d.Height == 0)
-            return 11;
-        if (!face || face->ascender - face->descender <= 0)
-            return d.Height;
-        return std::max(1, static_cast<int32_t>(static_cast<int64_t>(d.Height) * face->units_per_EM /
-                                                (face->ascender - face->descender)));
+            em = -em;
+        else if (d.Height == 0)
+            em = 11;
+        else if (face && face->ascender - face->descender > 0)
+            em = em * face->units_per_EM / (face->ascender - face->descender);
+        return static_cast<int32_t>(std::clamp<int64_t>(em, 1, MaxEmPixels));
     }
 
     FT_Library Library = nullptr;
@@ -144,7 +140,7 @@ TLoadedFont& Loaded(HFONT font)
 std::unique_ptr<TGlyph> Rasterise(FT_Face face, uint8_t ch)
 {
     auto glyph = std::make_unique<TGlyph>();
-    if (!face || FT_Load_Char(face, CodePoint(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
+    if (!face || FT_Load_Char(face, AnsiToCodePoint(ch), FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0)
         return glyph;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bits = slot->bitmap;

@@ -1,17 +1,22 @@
 // The SDL2 backend.
 //
 // Supports: top-level windows (create, show, hide, caption, move, resize) presented from the
-// form's 32-bit surface through a streaming texture; mouse moves, buttons with the window
-// system's double clicks, the wheel, leaving the window, mouse capture; the keyboard (keys as
-// virtual key codes, modifiers, characters from text input, Latin-1 only); standard cursors and
-// custom cursors from pictures; expose, resize, close and focus changes. The loop's event
+// form's 32-bit surface through a streaming texture; borderless pop-up windows kept above the
+// others and out of the task bar; mouse moves, buttons with the window system's double clicks,
+// the wheel, leaving the window, mouse capture; the keyboard (keys as virtual key codes,
+// modifiers, characters from SDL's text input: composed characters arrive as text, each one
+// that has an 8-bit (Windows-1252) form becomes one WM_CHAR, the others are dropped); the
+// desktop clipboard's text, converted between UTF-8 and the platform's 8-bit text; standard cursors and custom cursors
+// from pictures; expose, move, resize, close and focus changes. The loop's event
 // sources are polled together with the X11 connection when SDL runs on X11.
 //
-// Lacks: the clipboard, input-method composition, more than one display (the screen is display
-// 0), high-DPI scaling, window decorations in the geometry (a form's size is its client size),
-// auto-repeat of held mouse buttons.
+// Lacks: input-method composition (no preedit text is shown; only the finished text arrives),
+// bitmaps on the desktop clipboard (TClipboard keeps them in this process), more than one
+// display (the screen is display 0), high-DPI scaling, window decorations in the geometry (a
+// form's size is its client size), auto-repeat of held mouse buttons.
 
 #include <platform/base/Exception.h>
+#include <platform/base/TextEncoding.h>
 #include <platform/sdl/SdlBackend.h>
 #include <platform/ui/Messages.h>
 
@@ -97,27 +102,6 @@ bool MouseButton(uint8_t sdl, TMouseButton& b)
 
 TShiftState ButtonShift(TMouseButton b) { return b == mbLeft ? ssLeft : b == mbRight ? ssRight : ssMiddle; }
 
-// Decodes UTF-8 text into the code points 1..255 it holds (others are dropped: 8-bit text).
-std::vector<uint32_t> Latin1Chars(const char* text)
-{
-    std::vector<uint32_t> out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p;) {
-        uint32_t cp = *p;
-        int extra = cp < 0x80 ? 0 : (cp >> 5) == 6 ? 1 : (cp >> 4) == 14 ? 2 : (cp >> 3) == 30 ? 3 : -1;
-        if (extra < 0) {
-            ++p;
-            continue;
-        }
-        cp = extra == 0 ? cp : cp & (0x3F >> extra);
-        ++p;
-        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p)
-            cp = (cp << 6) | (*p & 0x3F);
-        if (cp > 0 && cp < 256)
-            out.push_back(cp);
-    }
-    return out;
-}
-
 class TSdlBackend : public TBackend {
 public:
     TSdlBackend()
@@ -143,18 +127,16 @@ public:
 
     void CreateNativeWindow(HWND Window, const std::string& Caption, const TRect& B) override
     {
-        SDL_Window* win = SDL_CreateWindow(Caption.c_str(), B.Left, B.Top, std::max(B.Width(), 1),
-                                           std::max(B.Height(), 1), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-        if (!win)
-            throw EInvalidOperation(std::string("SDL cannot create a window: ") + SDL_GetError());
-        SDL_Renderer* renderer = SDL_CreateRenderer(win, -1, 0);
-        if (!renderer) {
-            SDL_DestroyWindow(win);
-            throw EInvalidOperation(std::string("SDL cannot draw in a window: ") + SDL_GetError());
-        }
-        Windows[Window] = {win, renderer, nullptr, 0, 0};
-        ById[SDL_GetWindowID(win)] = Window;
-        FindDisplayFd(win);
+        MakeWindow(Window, Caption, B, SDL_WINDOW_RESIZABLE);
+    }
+
+    void CreatePopupWindow(HWND Window, HWND Owner, const TRect& B) override
+    {
+        // Kept above the owner by being above everything, as pop-ups are shown only briefly.
+        MakeWindow(Window, "", B,
+                   SDL_WINDOW_BORDERLESS | SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
+        Windows[Window].Owner = Owner;
+        Windows[Window].Popup = true;
     }
 
     void DestroyNativeWindow(HWND Window) override
@@ -169,8 +151,23 @@ public:
 
     void ShowNativeWindow(HWND Window, bool Visible) override
     {
-        if (SDL_Window* w = Find(Window))
-            Visible ? SDL_ShowWindow(w) : SDL_HideWindow(w);
+        auto it = Windows.find(Window);
+        if (it == Windows.end())
+            return;
+        SDL_Window* w = it->second.Window;
+        SDL_Window* owner = it->second.Popup ? Find(it->second.Owner) : nullptr;
+        if (!Visible) {
+            const bool focused = SDL_GetKeyboardFocus() == w;
+            SDL_HideWindow(w);
+            if (focused && owner)
+                SDL_SetWindowInputFocus(owner);
+            return;
+        }
+        SDL_ShowWindow(w);
+        // Without a window manager SDL gives every window it shows the input focus; a pop-up
+        // must leave it with its owner, whose focused control takes the keys.
+        if (owner && (SDL_GetWindowFlags(owner) & SDL_WINDOW_SHOWN))
+            SDL_SetWindowInputFocus(owner);
     }
 
     void SetNativeCaption(HWND Window, const std::string& Caption) override
@@ -248,6 +245,16 @@ public:
         return Bounds(r.x, r.y, r.w, r.h);
     }
 
+    std::string GetClipboardText() override
+    {
+        char* text = SDL_GetClipboardText();
+        std::string result = text ? Utf8ToAnsi(text) : std::string();
+        SDL_free(text);
+        return result;
+    }
+
+    void SetClipboardText(const std::string& Text) override { SDL_SetClipboardText(AnsiToUtf8(Text).c_str()); }
+
     bool ProcessNativeEvents(int32_t TimeoutMs, TEventSources& Sources) override
     {
         bool any = TranslateOne();
@@ -269,7 +276,25 @@ private:
         SDL_Texture* Texture;
         int32_t TextureWidth;
         int32_t TextureHeight;
+        bool Popup = false;
+        HWND Owner = 0; // a pop-up's form
     };
+
+    void MakeWindow(HWND Window, const std::string& Caption, const TRect& B, uint32_t Flags)
+    {
+        SDL_Window* win = SDL_CreateWindow(Caption.c_str(), B.Left, B.Top, std::max(B.Width(), 1),
+                                           std::max(B.Height(), 1), SDL_WINDOW_HIDDEN | Flags);
+        if (!win)
+            throw EInvalidOperation(std::string("SDL cannot create a window: ") + SDL_GetError());
+        SDL_Renderer* renderer = SDL_CreateRenderer(win, -1, 0);
+        if (!renderer) {
+            SDL_DestroyWindow(win);
+            throw EInvalidOperation(std::string("SDL cannot draw in a window: ") + SDL_GetError());
+        }
+        Windows[Window] = {win, renderer, nullptr, 0, 0, false, 0};
+        ById[SDL_GetWindowID(win)] = Window;
+        FindDisplayFd(win);
+    }
 
     static void DestroyParts(TNative& n)
     {
@@ -324,6 +349,12 @@ private:
         SDL_Cursor* c = SDL_CreateColorCursor(s, Image->HotSpot.X, Image->HotSpot.Y);
         SDL_FreeSurface(s);
         return c;
+    }
+
+    bool IsPopup(SDL_Window* w) const
+    {
+        auto it = w ? Windows.find(WindowOf(SDL_GetWindowID(w))) : Windows.end();
+        return it != Windows.end() && it->second.Popup;
     }
 
     HWND WindowOf(uint32_t id) const
@@ -385,11 +416,11 @@ private:
             in.Char = e.type == SDL_KEYDOWN ? ControlChar(in.Key) : 0;
             break;
         case SDL_TEXTINPUT:
-            for (uint32_t c : Latin1Chars(e.text.text)) {
+            for (char c : Utf8ToAnsi(e.text.text)) {
                 TInputEvent ch;
                 ch.Kind = ikChar;
                 ch.Window = WindowOf(e.text.windowID);
-                ch.Char = c;
+                ch.Char = static_cast<uint8_t>(c);
                 ch.Shift = Held();
                 DispatchInput(ch);
             }
@@ -402,10 +433,19 @@ private:
                 in.Kind = ikResize;
                 in.Size = {e.window.data1, e.window.data2};
                 break;
+            case SDL_WINDOWEVENT_MOVED:
+                in.Kind = ikMove; // where a window manager put it, say
+                in.Pos = {e.window.data1, e.window.data2};
+                break;
             case SDL_WINDOWEVENT_EXPOSED: in.Kind = ikExpose; break;
             case SDL_WINDOWEVENT_CLOSE: in.Kind = ikClose; break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: in.Kind = ikActivate; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: in.Kind = ikDeactivate; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // The focus passing to a pop-up of ours (which hands it back) is no deactivation.
+                if (IsPopup(SDL_GetKeyboardFocus()))
+                    return;
+                in.Kind = ikDeactivate;
+                break;
             default: return;
             }
             break;

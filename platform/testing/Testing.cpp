@@ -2,9 +2,12 @@
 #include <platform/graphics/Png.h>
 #include <platform/testing/Testing.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/Screen.h>
+#include <platform/ui/System.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform::testing {
@@ -119,6 +122,18 @@ void Key(TCustomForm& Form, uint16_t VirtualKey, TShiftState Shift, uint32_t Cha
     PumpUntilIdle();
 }
 
+void TypeText(TCustomForm& Form, const std::string& Text)
+{
+    for (char c : Text) {
+        TInputEvent e;
+        e.Kind = ikChar;
+        e.Window = Form.GetHandle();
+        e.Char = static_cast<uint8_t>(c);
+        Headless().Inject(e);
+    }
+    PumpUntilIdle();
+}
+
 void Resize(TCustomForm& Form, int32_t Width, int32_t Height)
 {
     TInputEvent e;
@@ -131,6 +146,28 @@ void Resize(TCustomForm& Form, int32_t Width, int32_t Height)
 
 void PumpUntilIdle() { Application->ProcessMessages(); }
 
+void WhenWaiting(std::function<void(TCustomForm& Active)> Respond)
+{
+    Headless().OnWait = [Respond] {
+        Headless().OnWait = nullptr;
+        if (TCustomForm* form = Screen->GetActiveForm())
+            Respond(*form);
+    };
+}
+
+TFakeClock::TFakeClock() : Now(GetTickCount())
+{
+    SetTickCountSource([this] { return Now; });
+}
+
+TFakeClock::~TFakeClock() { SetTickCountSource(nullptr); }
+
+void TFakeClock::Advance(uint32_t Milliseconds)
+{
+    Now += Milliseconds;
+    PumpUntilIdle();
+}
+
 TColor PixelAt(TControl& Control, int32_t X, int32_t Y)
 {
     const TSurface& s = FormOf(Control).GetSurface();
@@ -138,6 +175,30 @@ TColor PixelAt(TControl& Control, int32_t X, int32_t Y)
     if (!s.BoundsRect().Contains(p))
         return CLR_INVALID;
     return PixelToColor(s.Row(p.Y)[p.X]);
+}
+
+TSize TextSize(const TControl& Control, const std::string& Text)
+{
+    TCanvas measure;
+    measure.Font.Assign(Control.GetFont());
+    return measure.TextExtent(Text);
+}
+
+TRect InkBounds(TControl& Control, const TRect& Area, TColor Background)
+{
+    const TColor background = ColorToRGB(Background);
+    TRect box;
+    bool any = false;
+    for (int32_t y = Area.Top; y < Area.Bottom; ++y)
+        for (int32_t x = Area.Left; x < Area.Right; ++x) {
+            if (PixelAt(Control, x, y) == background)
+                continue;
+            box = any ? TRect{std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                              std::max(box.Bottom, y + 1)}
+                      : TRect{x, y, x + 1, y + 1};
+            any = true;
+        }
+    return box;
 }
 
 TColor ShownPixelAt(TCustomForm& Form, int32_t X, int32_t Y)

@@ -34,6 +34,7 @@ enum TInputKind : uint8_t {
     ikClose, // the user asked to close the window
     ikActivate, // the window got the keyboard focus
     ikDeactivate, // the window lost it
+    ikMove, // Pos: the window system moved the window's client area there (screen pixels)
 };
 
 // One native input event for a top-level window. Points are in the window's client pixels.
@@ -82,6 +83,9 @@ public:
 
     // One native window per top-level form, known by the form's handle.
     virtual void CreateNativeWindow(HWND Window, const std::string& Caption, const TRect& ScreenBounds) = 0;
+    // A pop-up window (a menu, a drop-down list): no frame, never activated, not in the task
+    // bar, kept above Owner (the form it belongs to, 0 for none) and every ordinary window.
+    virtual void CreatePopupWindow(HWND Window, HWND Owner, const TRect& ScreenBounds) = 0;
     virtual void DestroyNativeWindow(HWND Window) = 0;
     virtual void ShowNativeWindow(HWND Window, bool Visible) = 0;
     virtual void SetNativeCaption(HWND Window, const std::string& Caption) = 0;
@@ -96,6 +100,11 @@ public:
     virtual void SetCursorShape(TCursorKind Kind, const TCursorImage* Image) = 0;
     virtual TPoint GetCursorPos() = 0; // screen pixels
     virtual TRect GetScreenRect() = 0;
+
+    // The text on the desktop's clipboard (8-bit), empty when it holds none; setting empty text
+    // empties the clipboard. The clipboard's formats and ownership live above, in TClipboard.
+    virtual std::string GetClipboardText() = 0;
+    virtual void SetClipboardText(const std::string& Text) = 0;
 
     // Translates the oldest pending native event into DispatchInput calls (one at a time, so
     // that what its handlers post is handled before the next event) and runs the readable

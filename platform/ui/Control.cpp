@@ -2,6 +2,7 @@
 #include <platform/ui/Application.h>
 #include <platform/ui/Control.h>
 #include <platform/ui/Form.h>
+#include <platform/ui/Menus.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/WinControl.h>
 
@@ -129,6 +130,29 @@ void ForgetMouseControl(TControl& Control)
         Mouse().Hover = nullptr;
 }
 
+const TClassInfo TControl::ClassInfo = MakeClassInfo<TControl>(
+    "TControl", &TComponent::ClassInfo,
+    {
+        TPublished<TControl>::Integer("Left", &TControl::GetLeft, &TControl::SetLeft),
+        TPublished<TControl>::Integer("Top", &TControl::GetTop, &TControl::SetTop),
+        TPublished<TControl>::Integer("Width", &TControl::GetWidth, &TControl::SetWidth),
+        TPublished<TControl>::Integer("Height", &TControl::GetHeight, &TControl::SetHeight),
+        TPublished<TControl>::Enumeration("Align", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"},
+                                          &TControl::GetAlign, &TControl::SetAlign, alNone),
+        TPublished<TControl>::Boolean("Visible", &TControl::GetVisible, &TControl::SetVisible, true),
+        TPublished<TControl>::Boolean("Enabled", &TControl::GetEnabled, &TControl::SetEnabled, true),
+        TPublished<TControl>::Color("Color", &TControl::GetColor, &TControl::SetColor, NoDefault,
+                                    [](TControl& c) { return !c.GetParentColor(); }),
+        TPublished<TControl>::Boolean("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor, false),
+        TPublished<TControl>::Object(
+            "Font", [](TControl& c) { return &c.GetFont(); }, [](TControl& c) { return !c.GetParentFont(); }),
+        TPublished<TControl>::Boolean("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont, true),
+        TPublished<TControl>::Integer("Cursor", &TControl::GetCursor, &TControl::SetCursor, crDefault),
+        TPublished<TControl>::String("Hint", &TControl::Hint, &TControl::Hint, ""),
+        TPublished<TControl>::Boolean("ShowHint", &TControl::ShowHint, &TControl::ShowHint, false),
+        TPublished<TControl>::Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::ParentShowHint, true),
+    });
+
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner)
 {
     WindowProc = [this](TMessage& m) { WndProc(m); };
@@ -170,6 +194,7 @@ void TControl::Dispatch(TMessage& Message)
     case WM_MOUSEWHEEL: WMMouseWheel(Message); break;
     case WM_CANCELMODE: WMCancelMode(Message); break;
     case WM_PAINT: WMPaint(Message); break;
+    case WM_CONTEXTMENU: WMContextMenu(Message); break;
     case CM_MOUSEENTER: CMMouseEnter(Message); break;
     case CM_MOUSELEAVE: CMMouseLeave(Message); break;
     case CM_CANCELMODE: CMCancelMode(Message); break;
@@ -209,10 +234,9 @@ TRect TControl::GetClientRect() const { return {0, 0, Width, Height}; }
 
 TPoint TControl::GetClientOrigin() const
 {
-    if (!Parent)
-        return {Left, Top};
-    TPoint p = Parent->GetClientOrigin();
-    return {p.X + Left, p.Y + Top};
+    TPoint p = Parent ? Parent->GetClientOrigin() : TPoint{};
+    TPoint client = GetClientRect().TopLeft();
+    return {p.X + Left + client.X, p.Y + Top + client.Y};
 }
 
 TPoint TControl::ClientToScreen(TPoint Point) const
@@ -231,8 +255,9 @@ void TControl::SetParent(TWinControl* AParent)
 {
     if (AParent == Parent)
         return;
-    if (AParent && AParent == this)
-        throw EInvalidOperation("Control '" + GetName() + "' cannot have itself as parent");
+    const auto* self = dynamic_cast<const TWinControl*>(this);
+    if (AParent && (AParent == this || (self && self->ContainsControl(AParent))))
+        throw EInvalidOperation("Control '" + GetName() + "' cannot have itself or a child of its own as parent");
     if (Parent) {
         Invalidate();
         Parent->RemoveControl(*this);
@@ -246,6 +271,10 @@ void TControl::SetParent(TWinControl* AParent)
         Invalidate();
     }
 }
+
+TComponent* TControl::GetParentComponent() const { return Parent; }
+
+void TControl::SetParentComponent(TComponent* Value) { SetParent(As<TWinControl>(Value)); }
 
 TCustomForm* TControl::GetParentForm() const
 {
@@ -335,6 +364,15 @@ void TControl::FontChanged()
     Perform(CM_FONTCHANGED, 0, 0);
 }
 
+void TControl::SetPopupMenu(TPopupMenu* Value) { SetReference(PopupMenu, Value); }
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation)
+{
+    if (Operation == opRemove && AComponent && AComponent == PopupMenu)
+        PopupMenu = nullptr;
+    TComponent::Notification(AComponent, Operation);
+}
+
 void TControl::SetCursor(TCursor Value)
 {
     if (Cursor == Value)
@@ -358,6 +396,14 @@ void TControl::SetCaption(const std::string& Value)
         return;
     Caption = Value;
     Perform(CM_TEXTCHANGED, 0, 0);
+}
+
+bool TControl::GetShowHint() const { return ParentShowHint && Parent ? Parent->GetShowHint() : ShowHint; }
+
+void TControl::SetShowHint(bool Value)
+{
+    ShowHint = Value;
+    ParentShowHint = false;
 }
 
 bool TControl::GetMouseCapture() const { return GetCaptureControl() == this; }
@@ -539,6 +585,22 @@ void TControl::WMButtonUp(TMessage& Message, TMouseButton Button)
     if (clicked && GetClientRect().Contains(p))
         Click();
     MouseUp(Button, KeysToShiftState(Message.WParam), p.X, p.Y);
+    if (Button == mbRight)
+        Perform(WM_CONTEXTMENU, MessageHandle(), PointToLParam(ClientToScreen(p)));
+}
+
+void TControl::WMContextMenu(TMessage& Message)
+{
+    for (TControl* c = this; c; c = c->Parent) {
+        TPopupMenu* menu = c->PopupMenu;
+        if (menu && menu->AutoPopup) {
+            const TPoint at = LParamToPoint(Message.LParam);
+            menu->PopupComponent = this;
+            menu->Popup(at.X, at.Y);
+            Message.Result = 1;
+            return;
+        }
+    }
 }
 
 void TControl::WMMouseWheel(TMessage& Message)

@@ -21,8 +21,11 @@ namespace platform {
 
 class TWinControl;
 class TCustomForm;
+class TPopupMenu;
 
 enum TAlign : uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// Whether a control draws its frame (edits, lists, grids: the sunken three-dimensional one).
+enum TBorderStyle : uint8_t { bsNone, bsSingle };
 
 // A set of TControlStyleFlag values: what kind of control this is.
 enum TControlStyleFlag : uint32_t {
@@ -64,6 +67,9 @@ constexpr TCursor crNo = -18;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 
+// How a caption sits across its control (labels, panels).
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
 // Handled := true stops the wheel from going on to the parent.
@@ -79,6 +85,12 @@ void SetKeyboardShiftState(TShiftState Shift);
 
 class TControl : public TComponent {
 public:
+    // Publishes Left, Top, Width, Height, Align, Visible, Enabled, Color (stored while
+    // ParentColor is off), ParentColor, Font (stored while ParentFont is off), ParentFont,
+    // Cursor, Hint, ShowHint and ParentShowHint.
+    static const TClassInfo ClassInfo;
+    const TClassInfo& ClassType() const override { return ClassInfo; }
+
     explicit TControl(TComponent* AOwner);
     ~TControl() override;
 
@@ -120,8 +132,14 @@ public:
     TPoint ScreenToClient(TPoint Point) const;
 
     TWinControl* GetParent() const { return Parent; }
-    // Inserts the control among AParent's children (on top); nullptr takes it out.
+    // Inserts the control among AParent's children (on top); nullptr takes it out. The control
+    // itself or one of its own children raises EInvalidOperation.
     virtual void SetParent(TWinControl* AParent);
+    // A stream stores a control inside its parent: the parent is the control's parent component.
+    bool HasParent() const override { return true; }
+    TComponent* GetParentComponent() const override;
+    // Value must be a TWinControl (or nullptr), else EInvalidCast.
+    void SetParentComponent(TComponent* Value) override;
     // The form the control lives on, nullptr while it is not on one.
     TCustomForm* GetParentForm() const;
 
@@ -146,6 +164,11 @@ public:
     bool GetParentFont() const { return ParentFont; }
     void SetParentFont(bool Value); // true takes the parent's font at once
 
+    // The menu a right click on the control opens (when its AutoPopup is on); without one, a
+    // right click opens the nearest parent's. Forgotten when the menu is freed.
+    TPopupMenu* GetPopupMenu() const { return PopupMenu; }
+    void SetPopupMenu(TPopupMenu* Value);
+
     TCursor GetCursor() const { return Cursor; }
     void SetCursor(TCursor Value);
     TAlign GetAlign() const { return Align; }
@@ -155,11 +178,15 @@ public:
     const std::string& GetText() const { return Caption; }
     void SetText(const std::string& Value) { SetCaption(Value); }
 
-    // The help text shown over the control when ShowHint is on (or, with ParentShowHint, when
-    // the parent shows hints). The platform stores these; it shows no hint windows yet.
+    // The help text shown in a hint window when the pointer rests over the control (the part
+    // before a "|"); an empty one shows the nearest parent's.
     std::string Hint;
-    bool ShowHint = false;
-    bool ParentShowHint = true;
+    // Whether hints show over the control: its own ShowHint, or with ParentShowHint (the
+    // default) the parent's answer. Setting ShowHint turns ParentShowHint off.
+    bool GetShowHint() const;
+    void SetShowHint(bool Value);
+    bool GetParentShowHint() const { return ParentShowHint; }
+    void SetParentShowHint(bool Value) { ParentShowHint = Value; }
 
     TControlStyle ControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     TControlState ControlState = 0;
@@ -221,6 +248,9 @@ protected:
     virtual void WMMouseWheel(TMessage& Message);
     virtual void WMCancelMode(TMessage& Message);
     virtual void WMPaint(TMessage& Message);
+    // Opens the PopupMenu of the control or of the nearest parent that has one at the screen
+    // point in LParam (Result 1); sent when the right button is released over the control.
+    virtual void WMContextMenu(TMessage& Message);
     virtual void CMMouseEnter(TMessage& Message);
     virtual void CMMouseLeave(TMessage& Message);
     virtual void CMCancelMode(TMessage& Message);
@@ -241,6 +271,7 @@ protected:
 
     // The window handle messages about this control carry (a windowless one: its parent's).
     virtual HWND MessageHandle();
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     friend class TWinControl;
@@ -260,6 +291,9 @@ private:
     bool ParentFont = true;
     bool UpdatingFromParent = false; // Font/Color is being copied from the parent
     TCursor Cursor = crDefault;
+    TPopupMenu* PopupMenu = nullptr;
+    bool ShowHint = false;
+    bool ParentShowHint = true;
     TAlign Align = alNone;
     std::string Caption;
     std::unique_ptr<TCanvas> Canvas;

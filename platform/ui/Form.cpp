@@ -1,12 +1,22 @@
+#include <platform/base/Exception.h>
+#include <platform/base/ScopeExit.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Form.h>
+#include <platform/ui/HintTracker.h>
+#include <platform/ui/MenuTracker.h>
+#include <platform/ui/Popup.h>
 #include <platform/ui/Screen.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 
+const TClassInfo TForm::ClassInfo = MakeClassInfo<TForm>("TForm", &TWinControl::ClassInfo);
+
 namespace {
+
+const TClassRegistration Registration(TForm::ClassInfo);
 
 TRect UnionRect(const TRect& a, const TRect& b)
 {
@@ -31,13 +41,25 @@ uint32_t ButtonMessage(TMouseButton b, bool down, bool dbl)
     return down ? (dbl ? base + 2 : base) : base + 1;
 }
 
+// The character an Alt key press names: the one it types, else a letter's or digit's own key.
+uint32_t AcceleratorChar(const TInputEvent& Event)
+{
+    if (Event.Char != 0 && Event.Char <= 0xFF)
+        return Event.Char;
+    const bool letter = Event.Key >= 'A' && Event.Key <= 'Z', digit = Event.Key >= '0' && Event.Key <= '9';
+    return letter || digit ? Event.Key : 0;
+}
+
 } // namespace
 
 void DispatchInput(const TInputEvent& Event)
 {
     auto* form = dynamic_cast<TCustomForm*>(FindWindowTarget(Event.Window));
     if (form)
-        Application->Guard(form, [&] { form->HandleInput(Event); });
+        Application->Guard(form, [&] {
+            if (!PreviewInput(*form, Event))
+                form->HandleInput(Event);
+        });
 }
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner)
@@ -52,6 +74,7 @@ TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner)
 TCustomForm::~TCustomForm()
 {
     Destroying();
+    CloseFormMenu(*this);
     ForgetMouseControl(*this);
     // The children go first, while the form they leave is still whole.
     while (GetControlCount() > 0)
@@ -66,16 +89,67 @@ TCustomForm::~TCustomForm()
 
 bool TCustomForm::GetShowing() const { return GetParent() ? TWinControl::GetShowing() : GetVisible(); }
 
-void TCustomForm::Close()
+void TCustomForm::SetMenu(TMainMenu* Value)
+{
+    if (Menu == Value)
+        return;
+    CloseFormMenu(*this);
+    SetReference(Menu, Value);
+    MenuBarChanged();
+}
+
+// The client area grew or shrank by the bar.
+void TCustomForm::MenuBarChanged()
+{
+    InvalidateSurfaceRect(Surface.BoundsRect());
+    TWinControl::SizeChanged();
+}
+
+void TCustomForm::Notification(TComponent* AComponent, TOperation Operation)
+{
+    if (Operation == opRemove && AComponent && AComponent == Menu) {
+        CloseFormMenu(*this);
+        Menu = nullptr;
+        MenuBarChanged();
+    }
+    TWinControl::Notification(AComponent, Operation);
+}
+
+TRect TCustomForm::GetClientRect() const
+{
+    TRect r = TWinControl::GetClientRect();
+    if (Menu)
+        r.Top = std::min(MenuBarHeight(), r.Bottom);
+    return r;
+}
+
+void TCustomForm::PaintWindow(TCanvas& Canvas)
+{
+    if (Menu)
+        PaintFormMenuBar(*this, Canvas);
+    TWinControl::PaintWindow(Canvas);
+}
+
+TCloseAction TCustomForm::AskClose()
 {
     bool canClose = true;
     if (OnCloseQuery)
         OnCloseQuery(this, canClose);
     if (!canClose)
-        return;
+        return caNone;
     TCloseAction action = caHide;
     if (OnClose)
         OnClose(this, action);
+    return action;
+}
+
+void TCustomForm::Close()
+{
+    if (Modal) {
+        ModalResult = mrCancel; // the modal loop asks OnCloseQuery and OnClose
+        return;
+    }
+    TCloseAction action = AskClose();
     if (action == caNone)
         return;
     bool mainForm = Application->GetMainForm() == this;
@@ -85,6 +159,64 @@ void TCustomForm::Close()
         Hide();
     if (mainForm)
         Application->Terminate();
+}
+
+namespace {
+
+// Disables every other shown, enabled form while a modal form runs, and enables again those
+// that still exist when it ends.
+class TDisabledForms {
+public:
+    explicit TDisabledForms(const TCustomForm& Modal)
+    {
+        for (int32_t i = 0; i < Screen->GetFormCount(); ++i)
+            if (TCustomForm* f = Screen->GetForms(i); f != &Modal && f->GetVisible() && f->GetEnabled()) {
+                f->SetEnabled(false);
+                Forms.push_back(f);
+            }
+    }
+    ~TDisabledForms()
+    {
+        for (int32_t i = 0; i < Screen->GetFormCount(); ++i)
+            if (TCustomForm* f = Screen->GetForms(i); std::find(Forms.begin(), Forms.end(), f) != Forms.end())
+                f->SetEnabled(true);
+    }
+    TDisabledForms(const TDisabledForms&) = delete;
+    TDisabledForms& operator=(const TDisabledForms&) = delete;
+
+private:
+    std::vector<TCustomForm*> Forms;
+};
+
+} // namespace
+
+TModalResult TCustomForm::ShowModal()
+{
+    if (GetVisible() || Modal || !GetEnabled() || GetParent())
+        throw EInvalidOperation("Cannot make a visible, disabled or modal window modal (" + ClassName() + " '" +
+                                GetName() + "')");
+    CancelInputPreviews();
+    ReleaseCapture();
+    TCustomForm* active = Screen->GetActiveForm();
+    ModalResult = mrNone;
+    Modal = true;
+    {
+        TDisabledForms others(*this);
+        TScopeExit end([this] {
+            Modal = false;
+            Hide();
+        });
+        Show();
+        while (ModalResult == mrNone && !Application->GetTerminated()) {
+            Application->HandleMessage();
+            if (ModalResult != mrNone && AskClose() == caNone)
+                ModalResult = mrNone;
+        }
+    }
+    for (int32_t i = 0; i < Screen->GetFormCount(); ++i)
+        if (Screen->GetForms(i) == active && active->GetVisible())
+            Screen->SetActiveForm(active);
+    return ModalResult == mrNone ? mrCancel : ModalResult;
 }
 
 void TCustomForm::SetActiveControl(TWinControl* Control)
@@ -145,12 +277,17 @@ void TCustomForm::PresentNow()
     Application->GetBackend().Present(GetHandle(), Surface, Surface.BoundsRect());
 }
 
-void TCustomForm::CreateNativeWindow()
+void TCustomForm::EnsureNativeWindow()
 {
     if (NativeCreated || GetParent())
         return;
-    Application->GetBackend().CreateNativeWindow(GetHandle(), GetCaption(), GetBoundsRect());
+    CreateNativeWindow(Application->GetBackend());
     NativeCreated = true;
+}
+
+void TCustomForm::CreateNativeWindow(TBackend& Backend)
+{
+    Backend.CreateNativeWindow(GetHandle(), GetCaption(), GetBoundsRect());
 }
 
 void TCustomForm::DestroyNativeWindow()
@@ -179,7 +316,7 @@ void TCustomForm::SizeChanged()
 void TCustomForm::CMVisibleChanged(TMessage& Message)
 {
     if (GetVisible()) {
-        CreateNativeWindow();
+        EnsureNativeWindow();
         InvalidateSurfaceRect(Surface.BoundsRect());
         if (NativeCreated)
             Application->GetBackend().ShowNativeWindow(GetHandle(), true);
@@ -187,6 +324,7 @@ void TCustomForm::CMVisibleChanged(TMessage& Message)
         if (OnShow)
             OnShow(this);
     } else {
+        CloseFormMenu(*this);
         ForgetMouseControl(*this);
         if (NativeCreated)
             Application->GetBackend().ShowNativeWindow(GetHandle(), false);
@@ -230,9 +368,7 @@ void TCustomForm::CMDialogKey(TMessage& Message)
         // Arrows move among the siblings of the focused control, tab stop or not.
         if (ActiveControl && ActiveControl->GetParent()) {
             bool forward = Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN;
-            TWinControl* parent = ActiveControl->GetParent();
-            TWinControl* next = parent->FindNextControl(ActiveControl, forward, false);
-            if (next && next->GetParent() == parent)
+            if (TWinControl* next = ActiveControl->GetParent()->FindNextControl(ActiveControl, forward, false, true))
                 next->SetFocus();
             Message.Result = 1;
         }
@@ -243,6 +379,10 @@ void TCustomForm::CMDialogKey(TMessage& Message)
 
 void TCustomForm::HandleInput(const TInputEvent& Event)
 {
+    // A disabled form (under a modal one) still paints, but the user cannot reach it.
+    if (!GetEnabled() && Event.Kind != ikResize && Event.Kind != ikMove && Event.Kind != ikExpose &&
+        Event.Kind != ikDeactivate)
+        return;
     switch (Event.Kind) {
     case ikMouseMove:
     case ikMouseDown:
@@ -254,14 +394,18 @@ void TCustomForm::HandleInput(const TInputEvent& Event)
     case ikMouseLeave:
         if (!GetCaptureControl())
             SetMouseControl(nullptr);
+        Application->GetHintTracker().MouseMoved(nullptr, {}, 0);
         break;
     case ikKeyDown:
     case ikKeyUp:
     case ikChar:
         SetKeyboardShiftState(Event.Shift);
+        if (Event.Kind == ikKeyDown)
+            Application->GetHintTracker().CancelHint();
         RouteKey(Event);
         break;
     case ikResize: SetBounds(GetLeft(), GetTop(), Event.Size.X, Event.Size.Y); break;
+    case ikMove: SetBounds(Event.Pos.X, Event.Pos.Y, GetWidth(), GetHeight()); break;
     case ikExpose:
         NeedsPresent = true;
         PresentNow();
@@ -269,6 +413,7 @@ void TCustomForm::HandleInput(const TInputEvent& Event)
     case ikClose: Perform(WM_CLOSE, 0, 0); break;
     case ikActivate: Screen->SetActiveForm(this); break;
     case ikDeactivate:
+        Application->GetHintTracker().CancelHint();
         if (TControl* capture = GetCaptureControl(); capture && capture->GetParentForm() == this)
             capture->Perform(WM_CANCELMODE, 0, 0);
         break;
@@ -293,11 +438,10 @@ TControl* TCustomForm::MouseTarget(TPoint FormPoint) const
     }
 }
 
+// Through screen pixels, as the capture control may live on another window (a pop-up's).
 void TCustomForm::SendMouseMessage(TControl& Target, uint32_t Msg, uint32_t Keys, TPoint FormPoint, uint32_t Extra)
 {
-    TPoint o = Target.GetSurfaceOrigin();
-    TPoint client = Target.GetClientRect().TopLeft();
-    TPoint local = ClampToShort({FormPoint.X - o.X - client.X, FormPoint.Y - o.Y - client.Y});
+    TPoint local = ClampToShort(Target.ScreenToClient(SurfaceToScreen(FormPoint)));
     Target.Perform(Msg, Keys | Extra, PointToLParam(local));
 }
 
@@ -316,8 +460,14 @@ void TCustomForm::UpdateCursor(TControl* Control)
 
 void TCustomForm::RouteMouse(const TInputEvent& Event)
 {
+    if (Event.Kind == ikMouseDown && !GetCaptureControl() && MenuBarMouseDown(*this, Event.Pos))
+        return;
     TControl* under = MouseTarget(Event.Pos);
     SetMouseControl(under);
+    if (Event.Kind == ikMouseMove)
+        Application->GetHintTracker().MouseMoved(under, ClientToScreen(Event.Pos), Event.Shift);
+    else if (Event.Kind != ikMouseUp)
+        Application->GetHintTracker().CancelHint();
     uint32_t keys = ShiftStateToKeys(Event.Shift);
     if (Event.Kind == ikMouseDown)
         keys |= ButtonKey(Event.Button);
@@ -352,6 +502,9 @@ void TCustomForm::RouteKey(const TInputEvent& Event)
     bool alt = Event.Shift & ssAlt;
     switch (Event.Kind) {
     case ikKeyDown:
+        // A menu's shortcut goes before the control; what the control leaves may open the bar.
+        if (Menu && Menu->IsShortCut(Event.Key, Event.Shift))
+            return;
         // The control first sees the key as a notification; a key used there (for dialog
         // navigation, say) goes no further and types no character.
         if (target->Perform(alt ? CN_SYSKEYDOWN : CN_KEYDOWN, Event.Key, 1) != 0)
@@ -360,7 +513,12 @@ void TCustomForm::RouteKey(const TInputEvent& Event)
         // it back with PeekMessage.
         if (Event.Char != 0 && !alt)
             PostMessage(target->GetHandle(), WM_CHAR, Event.Char, 1);
-        target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, Event.Key, 1);
+        if (target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, Event.Key, 1) != 0)
+            break;
+        // A key nobody used: Alt with a character is first a control's accelerator (a label's
+        // "&R", say), then the menu bar's.
+        if (!alt || Perform(CM_DIALOGCHAR, AcceleratorChar(Event), 0) == 0)
+            MenuBarKeyDown(*this, Event.Key, Event.Shift);
         break;
     case ikKeyUp:
         if (target->Perform(alt ? CN_BASE + WM_SYSKEYUP : CN_KEYUP, Event.Key, 1) == 0)

@@ -11,9 +11,22 @@
 
 namespace platform {
 
+class TMainMenu;
+
 enum TCloseAction : uint8_t { caNone, caHide, caFree, caMinimize };
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// How a modal form ended: the button ids of message boxes (mrOk = IDOK, ...), mrNone while open.
+using TModalResult = int32_t;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
 
 class TCustomForm : public TWinControl {
 public:
@@ -25,11 +38,28 @@ public:
     void ShowForm() { SetVisible(true); }
     // Asks OnCloseQuery, then OnClose decides: caHide hides (the default), caFree frees the
     // form once the current message is done, caNone keeps it. Closing the main form ends
-    // the application.
+    // the application. A modal form ends with mrCancel instead.
     void Close();
+
+    // Shows the form and runs the message loop (paints, posted and sent messages, broadcasts go
+    // on) with every other form disabled, until ModalResult is set and OnCloseQuery and OnClose
+    // (caNone keeps it open) let it close, or the application terminates (mrCancel). Then hides
+    // the form and returns ModalResult. Raises EInvalidOperation for a shown, disabled or
+    // already modal form. Open pop-ups and menus close first.
+    virtual TModalResult ShowModal();
+    bool IsModal() const { return Modal; }
+    // While modal: setting a value other than mrNone ends ShowModal.
+    TModalResult ModalResult = mrNone;
 
     bool IsTopLevelWindow() const override { return GetParent() == nullptr; }
     bool GetShowing() const override;
+
+    // The menu bar drawn across the top of the form, above its client area (nullptr: none).
+    // The form is told when the menu is freed.
+    TMainMenu* GetMenu() const { return Menu; }
+    void SetMenu(TMainMenu* Value);
+    // Below the menu bar when the form has one.
+    TRect GetClientRect() const override;
 
     // The control with the keyboard focus on this form, nullptr for none.
     TWinControl* GetActiveControl() const { return ActiveControl; }
@@ -42,6 +72,8 @@ public:
     // device context (and its ColorDepth the depth that GetNearestColor rounds to).
     TCanvas& GetCanvas() { return ControlCanvas(); }
 
+    // The screen pixel of a point of the surface (the window's client area).
+    TPoint SurfaceToScreen(TPoint P) const { return {GetLeft() + P.X, GetTop() + P.Y}; }
     // The pixels of the window (client size); every control of the form draws here.
     TSurface& GetSurface() { return Surface; }
     const TSurface& GetSurface() const { return Surface; }
@@ -59,7 +91,7 @@ public:
     // Forgets Control (and its children) as the focused control: it leaves the form.
     void ControlRemoved(TControl& Control);
     // Routes one input event of this form's window to its controls.
-    void HandleInput(const TInputEvent& Event);
+    virtual void HandleInput(const TInputEvent& Event);
 
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
@@ -70,13 +102,20 @@ public:
     void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
 
 protected:
+    // Makes the native window when the form is first shown: an ordinary, framed one.
+    virtual void CreateNativeWindow(TBackend& Backend);
     void SizeChanged() override;
     void CMVisibleChanged(TMessage& Message) override;
     void CMTextChanged(TMessage& Message) override;
+    void PaintWindow(TCanvas& Canvas) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     virtual void CMDialogKey(TMessage& Message);
 
 private:
-    void CreateNativeWindow();
+    void EnsureNativeWindow();
+    void MenuBarChanged();
+    // OnCloseQuery and OnClose: the action they chose, caNone when the form stays.
+    TCloseAction AskClose();
     void DestroyNativeWindow();
     void RouteMouse(const TInputEvent& Event);
     void RouteKey(const TInputEvent& Event);
@@ -90,10 +129,15 @@ private:
     bool NeedsPresent = false;
     bool NativeCreated = false;
     TWinControl* ActiveControl = nullptr;
+    TMainMenu* Menu = nullptr;
+    bool Modal = false;
 };
 
 class TForm : public TCustomForm {
 public:
+    static const TClassInfo ClassInfo; // registered, so a stream can make forms by name
+    const TClassInfo& ClassType() const override { return ClassInfo; }
+
     explicit TForm(TComponent* AOwner) : TCustomForm(AOwner) {}
 };
 

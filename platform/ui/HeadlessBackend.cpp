@@ -1,16 +1,20 @@
 // The headless backend.
 //
-// Supports: top-level windows as surfaces in memory (create, show, hide, caption, move, resize),
-// each keeping the pixels last presented so a test can read or save what a person would see;
-// input injected as the window system's events (mouse moves, buttons, double clicks, the wheel,
-// keys with characters), queued and dispatched one per turn of the loop through the same path as
-// a real backend's; the loop's event sources, waited on while no input is queued; the pointer
-// position that the injected events imply.
+// Supports: top-level windows and pop-up windows (marked as such, with their owner) as surfaces
+// in memory (create, show, hide, caption, move, resize), each keeping the pixels last presented
+// so a test can read or save what a person would see; input injected as the window system's
+// events (mouse moves, buttons, double clicks, the wheel, keys with characters), queued and
+// dispatched one per turn of the loop through the same path as a real backend's; the loop's
+// event sources, waited on while no input is queued; the pointer position that the injected
+// events imply; a clipboard of text that lives in this process; a test's hooks for a wait with no input queued (OnWait) and for answering
+// message boxes (OnMessageBox).
 //
 // Lacks: a screen of its own (nothing is shown), native cursors (the cursor is only recorded),
-// the clipboard, input methods, window decorations.
+// a clipboard shared with other processes, input methods, window decorations.
 
+#include <platform/ui/Form.h>
 #include <platform/ui/HeadlessBackend.h>
+#include <platform/ui/Screen.h>
 
 #include <algorithm>
 
@@ -22,6 +26,13 @@ void THeadlessBackend::CreateNativeWindow(HWND Window, const std::string& Captio
     w.Caption = Caption;
     w.Bounds = ScreenBounds;
     w.Shown.Resize(ScreenBounds.Width(), ScreenBounds.Height());
+}
+
+void THeadlessBackend::CreatePopupWindow(HWND Window, HWND Owner, const TRect& ScreenBounds)
+{
+    CreateNativeWindow(Window, "", ScreenBounds);
+    Windows[Window].Popup = true;
+    Windows[Window].Owner = Owner;
 }
 
 void THeadlessBackend::DestroyNativeWindow(HWND Window)
@@ -70,8 +81,17 @@ void THeadlessBackend::Inject(const TInputEvent& Event) { Pending.push_back(Even
 bool THeadlessBackend::ProcessNativeEvents(int32_t TimeoutMs, TEventSources& Sources)
 {
     bool any = Sources.Wait(0);
-    if (Pending.empty() && !any && TimeoutMs != 0)
+    if (Pending.empty() && !any && TimeoutMs != 0) {
+        if (OnWait) {
+            // A copy runs: the hook may replace or clear itself.
+            std::function<void()> wait = OnWait;
+            wait();
+            return true;
+        }
+        if (Sources.Empty() && CloseActiveForm())
+            return true;
         any = Sources.Wait(TimeoutMs);
+    }
     if (!Pending.empty()) {
         TInputEvent e = Pending.front();
         Pending.pop_front();
@@ -81,6 +101,18 @@ bool THeadlessBackend::ProcessNativeEvents(int32_t TimeoutMs, TEventSources& Sou
         any = true;
     }
     return any;
+}
+
+bool THeadlessBackend::CloseActiveForm()
+{
+    TCustomForm* form = Screen->GetActiveForm();
+    if (!form || !FindWindow(form->GetHandle()))
+        return false;
+    TInputEvent close;
+    close.Kind = ikClose;
+    close.Window = form->GetHandle();
+    DispatchInput(close);
+    return true;
 }
 
 const THeadlessBackend::TWindow* THeadlessBackend::FindWindow(HWND Window) const

@@ -1,7 +1,6 @@
 #include <platform/ui/InputScript.h>
 
 #include <platform/ui/Application.h>
-#include <platform/ui/Form.h>
 
 namespace platform {
 
@@ -14,71 +13,80 @@ TShiftState ButtonState(TMouseButton button)
 
 } // namespace
 
-TPoint TInputScript::FormPoint(TControl& control, TPoint point) const
+void TInputScript::MouseMove(TControl& Control, TPoint Point, TShiftState Held)
 {
-    return Form.ScreenToClient(control.ClientToScreen(point));
+    Send(ikMouseMove, FormPoint(Control, Point), mbLeft, Held);
 }
 
-void TInputScript::Dispatch(const TInputEvent& event)
+void TInputScript::Click(TControl& Control, TPoint Point, TMouseButton Button)
 {
-    DispatchInput(event);
-    Application->ProcessMessages();
+    const TPoint at = FormPoint(Control, Point);
+    Send(ikMouseMove, at, Button, 0);
+    Send(ikMouseDown, at, Button, 0);
+    Send(ikMouseUp, at, Button, ButtonState(Button));
 }
 
-void TInputScript::Mouse(TInputKind kind, TPoint at, TMouseButton button, TShiftState held)
+void TInputScript::Drag(TControl& Control, TPoint From, TPoint To, int32_t Steps, TMouseButton Button)
 {
-    TInputEvent event;
-    event.Window = Form.GetHandle();
-    event.Kind = kind;
-    event.Pos = at;
-    event.Button = button;
-    event.Shift = held;
-    Dispatch(event);
-}
-
-void TInputScript::MouseMove(TControl& control, TPoint point, TShiftState held)
-{
-    Mouse(ikMouseMove, FormPoint(control, point), mbLeft, held);
-}
-
-void TInputScript::Click(TControl& control, TPoint point, TMouseButton button)
-{
-    const TPoint at = FormPoint(control, point);
-    Mouse(ikMouseMove, at, button, 0);
-    Mouse(ikMouseDown, at, button, 0);
-    Mouse(ikMouseUp, at, button, ButtonState(button));
-}
-
-void TInputScript::Drag(TControl& control, TPoint from, TPoint to, int32_t steps, TMouseButton button)
-{
-    const TPoint start = FormPoint(control, from);
-    Mouse(ikMouseMove, start, button, 0);
-    Mouse(ikMouseDown, start, button, 0);
-    for (int32_t i = 1; i <= steps; ++i) {
-        const TPoint p{from.X + (to.X - from.X) * i / steps, from.Y + (to.Y - from.Y) * i / steps};
-        Mouse(ikMouseMove, FormPoint(control, p), button, ButtonState(button));
+    const TPoint start = FormPoint(Control, From);
+    Send(ikMouseMove, start, Button, 0);
+    Send(ikMouseDown, start, Button, 0);
+    for (int32_t i = 1; i <= Steps; ++i) {
+        const TPoint at =
+            FormPoint(Control, {From.X + (To.X - From.X) * i / Steps, From.Y + (To.Y - From.Y) * i / Steps});
+        Send(ikMouseMove, at, Button, ButtonState(Button));
     }
-    Mouse(ikMouseUp, FormPoint(control, to), button, ButtonState(button));
+    Send(ikMouseUp, FormPoint(Control, To), Button, ButtonState(Button));
 }
 
-void TInputScript::Key(uint16_t key)
+void TInputScript::Wheel(TControl& Control, TPoint Point, int32_t Delta)
+{
+    const TPoint at = FormPoint(Control, Point);
+    Send(ikMouseMove, at, mbLeft, 0);
+    Send(ikMouseWheel, at, mbLeft, 0, Delta);
+}
+
+void TInputScript::Key(uint16_t VirtualKey)
 {
     TInputEvent event;
     event.Window = Form.GetHandle();
     event.Kind = ikKeyDown;
-    event.Key = key;
+    event.Key = VirtualKey;
     Dispatch(event);
     event.Kind = ikKeyUp;
     Dispatch(event);
 }
 
-void TInputScript::Type(char ch)
+void TInputScript::Type(char Ch)
 {
     TInputEvent event;
     event.Window = Form.GetHandle();
     event.Kind = ikChar;
-    event.Char = static_cast<uint8_t>(ch);
+    event.Char = static_cast<uint8_t>(Ch);
     Dispatch(event);
+}
+
+TPoint TInputScript::FormPoint(TControl& Control, TPoint Point) const
+{
+    return Form.ScreenToClient(Control.ClientToScreen(Point));
+}
+
+void TInputScript::Send(TInputKind Kind, TPoint At, TMouseButton Button, TShiftState Held, int32_t Delta)
+{
+    TInputEvent event;
+    event.Window = Form.GetHandle();
+    event.Kind = Kind;
+    event.Pos = At;
+    event.Button = Button;
+    event.Shift = Held;
+    event.WheelDelta = Delta;
+    Dispatch(event);
+}
+
+void TInputScript::Dispatch(const TInputEvent& Event)
+{
+    DispatchInput(Event);
+    Application->ProcessMessages();
 }
 
 } // namespace platform

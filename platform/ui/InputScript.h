@@ -1,39 +1,39 @@
-// TInputScript: input for one form as a person would give it, fed through the path a backend's
-// events take (DispatchInput) and handled at once, so that every control reacts exactly as to
-// real input. For the scripted sessions of programs that run without a display.
+// TInputScript: input a program gives its own form as a person would, fed through the path a
+// backend's events take (DispatchInput), each event followed by the message loop's handling of
+// it, so every control reacts exactly as to real input. For scripted sessions: demonstrations
+// and screenshots on machines without a display.
 #pragma once
 
-#include <platform/base/Types.h>
 #include <platform/ui/Backend.h>
-#include <platform/ui/Input.h>
+#include <platform/ui/Form.h>
 
 #include <cstdint>
 
 namespace platform {
 
-class TControl;
-class TCustomForm;
-
 class TInputScript {
 public:
-    explicit TInputScript(TCustomForm& AForm) : Form(AForm) {}
+    // Form must outlive the script.
+    explicit TInputScript(TCustomForm& Form) : Form(Form) {}
 
-    // Points are client pixels of `control`, which must be on the form.
-    // The pointer moves to `point` with the buttons `held` down.
-    void MouseMove(TControl& control, TPoint point, TShiftState held = 0);
-    // Moves there, presses and releases `button`.
-    void Click(TControl& control, TPoint point, TMouseButton button = mbLeft);
-    // Holds `button` down from `from` to `to` in `steps` even moves.
-    void Drag(TControl& control, TPoint from, TPoint to, int32_t steps, TMouseButton button = mbLeft);
-    // Presses and releases the key with virtual-key code `key`.
-    void Key(uint16_t key);
-    // Types the character `ch`, as a key the backend has no virtual key for ('+', '-').
-    void Type(char ch);
+    // Points are client pixels of Control, which must be on Form.
+    // Moves the pointer there with the buttons Held down.
+    void MouseMove(TControl& Control, TPoint Point, TShiftState Held = 0);
+    // Moves there, presses and releases Button.
+    void Click(TControl& Control, TPoint Point, TMouseButton Button = mbLeft);
+    // Presses Button at From, moves in Steps even steps to To with it held, releases it there.
+    void Drag(TControl& Control, TPoint From, TPoint To, int32_t Steps, TMouseButton Button = mbLeft);
+    // Turns the wheel over Point by Delta (120 a notch, positive away from the user).
+    void Wheel(TControl& Control, TPoint Point, int32_t Delta);
+    // Presses and releases the key (a virtual key code), typing no character.
+    void Key(uint16_t VirtualKey);
+    // Types the character Ch alone, as for a key without a virtual key code ('+', '-').
+    void Type(char Ch);
 
 private:
-    TPoint FormPoint(TControl& control, TPoint point) const;
-    void Mouse(TInputKind kind, TPoint at, TMouseButton button, TShiftState held);
-    static void Dispatch(const TInputEvent& event);
+    TPoint FormPoint(TControl& Control, TPoint Point) const;
+    void Send(TInputKind Kind, TPoint At, TMouseButton Button, TShiftState Held, int32_t Delta = 0);
+    static void Dispatch(const TInputEvent& Event);
 
     TCustomForm& Form;
 };

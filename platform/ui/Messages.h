@@ -46,6 +46,7 @@ constexpr uint32_t WM_SHOWWINDOW = 0x0018;
 constexpr uint32_t WM_CANCELMODE = 0x001F; // sent to the capture window: stop tracking
 constexpr uint32_t WM_SETCURSOR = 0x0020; // Result 1: the handler set the cursor itself
 constexpr uint32_t HTCLIENT = 1; // WM_SETCURSOR LParam low word: over the client area
+constexpr uint32_t WM_CONTEXTMENU = 0x007B; // WParam: the window clicked; LParam: the screen point
 constexpr uint32_t WM_GETDLGCODE = 0x0087;
 constexpr uint32_t WM_KEYDOWN = 0x0100; // WParam key code, LParam repeat count 1
 constexpr uint32_t WM_KEYUP = 0x0101;

@@ -12,6 +12,26 @@ constexpr int32_t MinThumbSize = 8;
 
 } // namespace
 
+const TClassInfo TScrollBar::ClassInfo = MakeClassInfo<TScrollBar>(
+    "TScrollBar", &TWinControl::ClassInfo,
+    {
+        TPublished<TScrollBar>::Boolean("TabStop", &TScrollBar::TabStop, &TScrollBar::TabStop, true),
+        TPublished<TScrollBar>::Enumeration("Kind", {"sbHorizontal", "sbVertical"}, &TScrollBar::GetKind,
+                                            &TScrollBar::SetKind, sbHorizontal),
+        TPublished<TScrollBar>::Integer("Max", &TScrollBar::GetMax, &TScrollBar::SetMax, 100),
+        TPublished<TScrollBar>::Integer("Min", &TScrollBar::GetMin, &TScrollBar::SetMin, 0),
+        TPublished<TScrollBar>::Integer("Position", &TScrollBar::GetPosition, &TScrollBar::SetPosition, 0),
+        TPublished<TScrollBar>::Integer("SmallChange", &TScrollBar::SmallChange, &TScrollBar::SmallChange, 1),
+        TPublished<TScrollBar>::Integer("LargeChange", &TScrollBar::LargeChange, &TScrollBar::LargeChange, 1),
+        TPublished<TScrollBar>::Boolean("Ctl3D", &TScrollBar::GetCtl3D, &TScrollBar::SetCtl3D, true),
+    });
+
+namespace {
+
+const TClassRegistration Registration(TScrollBar::ClassInfo);
+
+} // namespace
+
 TScrollBar::TScrollBar(TComponent* AOwner) : TCustomControl(AOwner)
 {
     ControlStyle = csCaptureMouse | csOpaque | csDoubleClicks;
@@ -40,6 +60,12 @@ void TScrollBar::SetCtl3D(bool Value)
 
 void TScrollBar::SetParams(int32_t APosition, int32_t AMin, int32_t AMax)
 {
+    if (GetComponentState() & csLoading) {
+        Position = APosition;
+        Min = AMin;
+        Max = AMax;
+        return;
+    }
     if (AMax < AMin)
         throw EInvalidOperation("Scroll bar property out of range (Min " + std::to_string(AMin) + ", Max " +
                                 std::to_string(AMax) + ")");
@@ -53,6 +79,13 @@ void TScrollBar::SetParams(int32_t APosition, int32_t AMin, int32_t AMax)
     Invalidate();
     if (changed)
         Change();
+}
+
+void TScrollBar::Loaded()
+{
+    TCustomControl::Loaded();
+    SetParams(Position, Min, Max); // checks and clamps what loading stored
+    Invalidate();
 }
 
 void TScrollBar::Scroll(TScrollCode ScrollCode, int32_t& ScrollPos)

@@ -25,6 +25,11 @@ using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode,
 
 class TScrollBar : public TCustomControl {
 public:
+    // Publishes Kind, Max, Min, Position, SmallChange, LargeChange and Ctl3D, and TabStop with
+    // the default true.
+    static const TClassInfo ClassInfo;
+    const TClassInfo& ClassType() const override { return ClassInfo; }
+
     // Horizontal, 121 pixels long and of the standard thickness; Min 0, Max 100, Position 0,
     // SmallChange 1, LargeChange 1, a tab stop.
     explicit TScrollBar(TComponent* AOwner);
@@ -38,7 +43,8 @@ public:
     void SetMax(int32_t Value) { SetParams(Position, Min, Value); }
     // Clamped into Min..Max; raises OnChange when the position changes.
     void SetPosition(int32_t Value) { SetParams(Value, Min, Max); }
-    // Sets all three at once; raises EInvalidOperation when AMax < AMin.
+    // Sets all three at once; raises EInvalidOperation when AMax < AMin. While the bar is being
+    // loaded the values are only stored (Min and Max arrive one at a time); Loaded checks them.
     void SetParams(int32_t APosition, int32_t AMin, int32_t AMax);
     // The raised three-dimensional look (true, the default) or a flat one.
     bool GetCtl3D() const { return Ctl3D; }
@@ -56,6 +62,8 @@ public:
     TRect GetThumbRect() const;
 
     void Dispatch(TMessage& Message) override;
+
+    void Loaded() override;
 
 protected:
     // Raises OnScroll; ScrollPos is the proposed position, already within Min..Max.

@@ -8,7 +8,19 @@
 
 namespace platform {
 
+const TClassInfo TWinControl::ClassInfo = MakeClassInfo<TWinControl>(
+    "TWinControl", &TControl::ClassInfo,
+    {TPublished<TWinControl>::Boolean("TabStop", &TWinControl::TabStop, &TWinControl::TabStop, false)});
+
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent& Root)
+{
+    TControl::GetChildren(Proc, Root);
+    for (TControl* c : Controls)
+        if (c->GetOwner() == &Root)
+            Proc(*c);
+}
 
 TWinControl::~TWinControl()
 {
@@ -148,7 +160,8 @@ void CollectTabOrder(const std::vector<TWinControl*>& list, std::vector<TWinCont
 
 } // namespace
 
-TWinControl* TWinControl::FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop) const
+TWinControl* TWinControl::FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) const
 {
     std::vector<TWinControl*> order;
     CollectTabOrder(TabList, order, [](TWinControl* w) -> const std::vector<TWinControl*>& { return w->TabList; });
@@ -160,10 +173,23 @@ TWinControl* TWinControl::FindNextControl(TWinControl* Current, bool GoForward, 
     for (int32_t step = 1; step <= n; ++step) {
         int32_t i = ((start + (GoForward ? step : -step)) % n + n) % n;
         TWinControl* w = order[static_cast<size_t>(i)];
-        if (w != Current && w->CanFocus() && (!CheckTabStop || w->TabStop))
+        if (w != Current && w->CanFocus() && (!CheckTabStop || w->TabStop) && (!CheckParent || w->GetParent() == this))
             return w;
     }
     return nullptr;
+}
+
+void TWinControl::Broadcast(TMessage& Message)
+{
+    // A receiver may free children, so walk a copy and skip the ones that left.
+    for (TControl* c : std::vector<TControl*>(Controls)) {
+        if (std::find(Controls.begin(), Controls.end(), c) == Controls.end())
+            continue;
+        auto proc = c->WindowProc;
+        proc(Message);
+        if (Message.Result != 0)
+            return;
+    }
 }
 
 void TWinControl::Realign() { AlignControls(GetClientRect()); }
@@ -226,6 +252,7 @@ void TWinControl::Dispatch(TMessage& Message)
     case WM_SYSKEYUP: WMKeyUp(Message); break;
     case WM_CHAR: WMChar(Message); break;
     case CN_KEYDOWN: CNKeyDown(Message); break;
+    case CM_DIALOGCHAR: Broadcast(Message); break; // the children's accelerators, depth first
     default: TControl::Dispatch(Message); break;
     }
 }
@@ -290,7 +317,10 @@ void TWinControl::PaintHandler(TMessage&)
 {
     ControlState |= csPainting;
     TRect clip = PaintClip.IsEmpty() ? GetSurfaceClip() : PaintClip;
-    PaintWindow(ControlCanvas());
+    TCanvas& canvas = ControlCanvas();
+    // Each paint starts from the whole clip: what an earlier paint excluded does not carry over.
+    canvas.SetClipRect({0, 0, GetWidth(), GetHeight()});
+    PaintWindow(canvas);
     PaintControls(clip);
     ControlState &= ~csPainting;
 }

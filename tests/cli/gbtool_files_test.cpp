@@ -2,6 +2,9 @@
 // links, existing files with their modes, new files under a umask, the input itself as the
 // output, endless and oversized inputs, names at the length limit, and signals while it works.
 #include <pixlark/GBPack.h>
+#include <platform/graphics/Png.h>
+
+#include <TestFiles.h>
 
 #include <gtest/gtest.h>
 
@@ -384,6 +387,45 @@ TEST_F(GbtoolFiles, ADirectoryAsTheOutputIsRefusedNamingIt)
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Err, "gbtool pack: folder: cannot open: Is a directory\n");
     EXPECT_TRUE(fs::is_empty(Work("folder")));
+}
+
+// A sheet of one 8 x 8 tile in one grey of the default palette.
+Bytes SheetPng(uint32_t grey)
+{
+    platform::TSurface sheet;
+    sheet.Resize(8, 8, grey);
+    return platform::EncodeSurfaceToPng(sheet);
+}
+
+// A document that another process holds is reported and left as it is: a reader's hold keeps
+// gbtool from replacing it, a writer's hold keeps gbtool from reading it too.
+TEST_F(GbtoolFiles, ADocumentAnotherProgramHoldsIsReportedNotOverwritten)
+{
+    WriteBytes(Work("white.png"), SheetPng(0xFFFFFF));
+    WriteBytes(Work("black.png"), SheetPng(0x000000));
+    ASSERT_EQ(Run({"import", "png", "white.png", "set.tiles"}).Status, 0);
+    const Bytes saved = ReadBytes(Work("set.tiles"));
+    {
+        testfiles::FileHolder reader(Work("set.tiles").string(), "r");
+        ASSERT_TRUE(reader.Held);
+        const Result r = Run({"import", "png", "black.png", "set.tiles"});
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Err, "gbtool import png: set.tiles is open in another program\n");
+        EXPECT_EQ(Run({"render", "tiles", "set.tiles", "sheet.png"}).Status, 0) << "readers share";
+    }
+    {
+        testfiles::FileHolder writer(Work("set.tiles").string(), "rw");
+        ASSERT_TRUE(writer.Held);
+        const Result r = Run({"export", "tiles", "set.tiles", "tiles.2bpp"});
+        EXPECT_EQ(r.Status, 1);
+        EXPECT_EQ(r.Err, "gbtool export tiles: set.tiles is open in another program\n");
+    }
+    EXPECT_EQ(ReadBytes(Work("set.tiles")), saved);
+    EXPECT_EQ(Names(Dir / "work"),
+              (std::vector<std::string>{"black.png", "in.2bpp", "set.tiles", "sheet.png", "white.png"}));
+    EXPECT_EQ(Names(Dir / "tmp"), std::vector<std::string>{});
+    ASSERT_EQ(Run({"import", "png", "black.png", "set.tiles"}).Status, 0) << "once nobody holds it";
+    EXPECT_NE(ReadBytes(Work("set.tiles")), saved);
 }
 
 // gbtool gbo list - on a pipe the test keeps open: gbtool copies what arrives into a

@@ -65,7 +65,7 @@ TEST(MapEditor, CellsFollowEveryEditOfARunningTileEditor)
         int32_t Column, Row, Tile;
         bool Selected;
     };
-    const Case cases[] = {{0, 0, 0, true}, {1, 0, 1, false}, {2, 0, 2, false},
+    const Case cases[] = {{0, 0, 0, true},  {1, 0, 1, false}, {2, 0, 2, false},
                           {3, 0, 3, false}, {0, 8, 0, false}, {5, 0, 5, false}};
     for (const Case& c : cases) {
         const TCellPlace place = AskCell(mapEditor, c.Column, c.Row);
@@ -81,8 +81,8 @@ TEST(MapEditor, CellsFollowEveryEditOfARunningTileEditor)
                     expected = table[4 * tile.ColorSet[0] + tile.Pixels[(y / 2) * 32 + x / 2]];
                 }
                 const TColor shown = platform::PixelToColor(window.Row(place.Y + y)[place.X + x]);
-                ASSERT_EQ(shown, expected) << "cell (" << c.Column << ", " << c.Row << ") pixel (" << x << ", " << y
-                                           << ")";
+                ASSERT_EQ(shown, expected)
+                    << "cell (" << c.Column << ", " << c.Row << ") pixel (" << x << ", " << y << ")";
             }
     }
     mapEditor.Command("quit");

@@ -58,6 +58,21 @@ TEST(Decode2bppTiles, LowPlaneFirstAndTheLeftmostPixelInBit7)
             EXPECT_EQ(tile.Pixels[y * 32 + x], 0) << "(" << x << ", " << y << ")";
 }
 
+TEST(Decode2bppRow, EachPixelTakesItsBitFromBothBytes)
+{
+    struct Case {
+        uint8_t low, high;
+        std::array<uint8_t, 8> row;
+    };
+    const Case cases[] = {
+        {0x3C, 0x7E, {0, 2, 3, 3, 3, 3, 2, 0}}, {0xFF, 0x00, {1, 1, 1, 1, 1, 1, 1, 1}},
+        {0x00, 0xFF, {2, 2, 2, 2, 2, 2, 2, 2}}, {0x80, 0x01, {1, 0, 0, 0, 0, 0, 0, 2}},
+        {0x55, 0x33, {0, 1, 2, 3, 0, 1, 2, 3}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Decode2bppRow(c.low, c.high), c.row) << std::hex << int(c.low) << " " << int(c.high);
+}
+
 TEST(Decode2bppTiles, NewRecordsAreZeroBeyondTheirEightByEightPixels)
 {
     TGBTileSet set;

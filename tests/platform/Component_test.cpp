@@ -34,18 +34,6 @@ public:
     std::vector<std::string>& Log;
 };
 
-class TPoint3 : public TPersistent {
-public:
-    int X = 0;
-    void Assign(const TPersistent& source) override
-    {
-        if (auto* p = dynamic_cast<const TPoint3*>(&source))
-            X = p->X;
-        else
-            TPersistent::Assign(source);
-    }
-};
-
 } // namespace
 
 TEST(TComponent, OwnerFreesOwnedLastFirstAndSiblingsHearOfTheRemoval)
@@ -114,18 +102,15 @@ TEST(TComponent, StateFlagsForLoadingAndDesigning)
     EXPECT_EQ(child->GetComponentState(), 0);
 }
 
-TEST(TPersistent, AssignCopiesKnownClassesAndNamesBothOtherwise)
+TEST(TComponent, AComponentJoiningADesigningOwnerIsDesigningToo)
 {
-    TPoint3 a, b;
-    b.X = 7;
-    a.Assign(b);
-    EXPECT_EQ(a.X, 7);
     std::vector<std::string> log;
-    TLogged c(nullptr, "C", log);
-    try {
-        a.Assign(c);
-        FAIL() << "no exception";
-    } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "Cannot assign a TLogged to a TPoint3");
-    }
+    TLogged owner(nullptr, "Owner", log);
+    owner.SetDesigning(true);
+    auto* made = new TLogged(&owner, "Made", log);
+    auto* adopted = new TLogged(nullptr, "Adopted", log);
+    EXPECT_FALSE(adopted->GetComponentState() & csDesigning);
+    owner.InsertComponent(*adopted);
+    EXPECT_TRUE(made->GetComponentState() & csDesigning);
+    EXPECT_TRUE(adopted->GetComponentState() & csDesigning);
 }

@@ -5,7 +5,6 @@
 #include <platform/ui/CustomControl.h>
 #include <platform/ui/Form.h>
 #include <platform/ui/GraphicControl.h>
-#include <platform/ui/InputScript.h>
 #include <platform/ui/LineInput.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/System.h>
@@ -349,31 +348,6 @@ TEST(Focus, KeysGoToTheFocusedControlAndItsCharacterCanBeTakenBack)
     a->EatNextChar = true;
     pt::Key(*form, VK_RETURN, 0, '\r');
     EXPECT_EQ(log, (TLog{"A keydown 81 shift", "A char Q", "A keydown 13", "A removed char 13"}));
-}
-
-// A script's input takes the backend's path: routing by the control's own client points,
-// capture during a drag, keys and typed characters to the focused control.
-TEST(InputScript, ReachesControlsAsTheBackendsInputDoes)
-{
-    TScene s;
-    auto* keys = new TKeyProbe(s.Form.get(), "Keys", s.Log);
-    keys->SetParent(s.Form.get());
-    keys->SetBounds(10, 150, 40, 40);
-    keys->SetFocus();
-    pt::PumpUntilIdle();
-    s.Log.clear();
-    TInputScript script(*s.Form);
-    script.Click(*s.Shape, {4, 5});
-    script.Drag(*s.Other, {10, 10}, {-20, 70}, 2);
-    script.Key('Q');
-    script.Type('+');
-    TLog got;
-    for (const std::string& e : s.Log)
-        if (e.find("enter") == std::string::npos && e.find("leave") == std::string::npos)
-            got.push_back(e);
-    EXPECT_EQ(got, (TLog{"Shape move 4,5", "Shape ldown 4,5", "Shape click", "Shape up 4,5", "Other move 10,10",
-                         "Other ldown 10,10", "Other move -5,40 left", "Other move -20,70 left", "Other up -20,70",
-                         "Keys keydown 81", "Keys char +"}));
 }
 
 TEST(LineInput, HandsOverCompleteLinesAsTheyArriveAndTheLastOneAtTheEnd)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace platform;
 
@@ -140,6 +142,64 @@ TEST(Png, RoundTripKeepsEveryPixel)
     EXPECT_EQ(loaded.Width, 7);
     EXPECT_EQ(loaded.Height, 5);
     EXPECT_EQ(loaded.Pixels, surface.Pixels);
+}
+
+TEST(Png, EncodingInMemoryWritesWhatTheFileWould)
+{
+    TSurface surface;
+    surface.Resize(9, 4);
+    for (size_t i = 0; i < surface.Pixels.size(); ++i)
+        surface.Pixels[i] = static_cast<uint32_t>(i * 0x1C2B3Au) & 0xFFFFFF;
+    const auto path = (std::filesystem::temp_directory_path() / "platform_png_in_memory.png").string();
+    SaveSurfaceToPng(surface, path);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(path);
+    EXPECT_EQ(EncodeSurfaceToPng(surface), file);
+
+    TSurface empty;
+    EXPECT_THROW(EncodeSurfaceToPng(empty), EInvalidGraphic);
+}
+
+TEST(Png, BytesRoundTripAndOversizedPicturesAreRefusedUnread)
+{
+    TSurface surface;
+    surface.Resize(6, 4);
+    for (size_t i = 0; i < surface.Pixels.size(); ++i)
+        surface.Pixels[i] = static_cast<uint32_t>(i * 0x2A0F13u) & 0xFFFFFF;
+    const std::vector<uint8_t> png = EncodeSurfaceToPng(surface);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png[1], 'P');
+    TSurface loaded;
+    DecodeSurfaceFromPng(loaded, png, "sheet", 24);
+    EXPECT_EQ(loaded.Width, 6);
+    EXPECT_EQ(loaded.Height, 4);
+    EXPECT_EQ(loaded.Pixels, surface.Pixels);
+
+    TSurface kept;
+    kept.Resize(1, 1, 42);
+    const struct {
+        std::vector<uint8_t> Bytes;
+        int64_t MaxPixels;
+        std::string Reason;
+    } refused[] = {
+        {png, 23, "the picture is 6x4 pixels, more than 23"},
+        {std::vector<uint8_t>(png.begin(), png.begin() + 40), 24, ""},
+        {{'n', 'o'}, 24, ""},
+    };
+    for (const auto& c : refused) {
+        try {
+            DecodeSurfaceFromPng(kept, c.Bytes, "sheet", c.MaxPixels);
+            ADD_FAILURE() << c.Reason;
+        } catch (const EInvalidGraphic& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("Cannot read PNG \"sheet\": ", 0), 0u) << what;
+            if (!c.Reason.empty()) {
+                EXPECT_EQ(what, "Cannot read PNG \"sheet\": " + c.Reason);
+            }
+        }
+    }
+    EXPECT_EQ(kept.Pixels, std::vector<uint32_t>{42});
 }
 
 TEST(Png, FailuresNameTheFileAndLeaveTheSurface)

@@ -1,19 +1,27 @@
-// The SDL backend on a real X display: Xvfb is started on a free display number for this test.
+// The SDL backend on a real X display: Xvfb is started on a free display number for each test.
 #include <platform/sdl/XProbe.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/Clipboard.h>
+#include <platform/ui/ComboBox.h>
 #include <platform/ui/CustomControl.h>
+#include <platform/ui/Edit.h>
 #include <platform/ui/Form.h>
+#include <platform/ui/MenuTracker.h>
+#include <platform/ui/MessageBox.h>
+#include <platform/ui/Popup.h>
+#include <platform/ui/Screen.h>
 
 #include <gtest/gtest.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <poll.h>
 #include <string>
+#include <sys/timerfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,44 +56,6 @@ std::string FindProgram(const std::string& name)
     }
     return "";
 }
-
-// A virtual X server on the first free display; Xvfb picks the number and reports it.
-class TXvfb {
-public:
-    explicit TXvfb(const std::string& program)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        Pid = fork();
-        if (Pid == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execl(program.c_str(), program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten",
-                  "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        // Startup takes well under a second; the limit only keeps a broken server from hanging us.
-        while (poll(&p, 1, 20000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (!number.empty())
-            Display = ":" + number;
-    }
-    ~TXvfb()
-    {
-        if (Pid > 0) {
-            kill(Pid, SIGTERM);
-            waitpid(Pid, nullptr, 0);
-        }
-    }
-    std::string Display; // empty when the server did not start
-    pid_t Pid = -1;
-};
 
 // Paints itself in one colour and turns to another when clicked.
 class TSwatch : public TCustomControl {
@@ -132,23 +102,57 @@ bool PumpUntil(const std::function<bool()>& done)
     return false;
 }
 
+// A virtual X display for one test, with the SDL backend running on it and a probe to click,
+// type and read its screen; the backend stops before the display goes.
+class SdlBackend : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string xvfb = FindProgram("Xvfb");
+        if (xvfb.empty())
+            GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it); the SDL backend is not tested";
+        Server = std::make_unique<TXvfb>(xvfb);
+        ASSERT_FALSE(Server->Display.empty()) << "Xvfb did not start";
+        setenv("DISPLAY", Server->Display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        Probe = std::make_unique<TXProbe>(Server->Display);
+        ASSERT_TRUE(Probe->Connected());
+        Pause = std::make_unique<TLeakCheckPause>();
+        Application->SetBackendName("sdl");
+        ASSERT_EQ(Application->GetBackend().GetName(), "sdl");
+    }
+    void TearDown() override
+    {
+        if (Application->HasBackend())
+            Application->StopBackend(); // while the display still exists
+        Pause.reset();
+        Probe.reset();
+        Server.reset();
+    }
+    // The screen pixel at a point of Control's client area.
+    uint32_t ScreenPixel(TControl& Control, TPoint P)
+    {
+        TPoint s = Control.ClientToScreen(P);
+        return Probe->ReadPixel(s.X, s.Y);
+    }
+    void ClickOn(TControl& Control, TPoint P)
+    {
+        TPoint s = Control.ClientToScreen(P);
+        Probe->Click(s.X, s.Y);
+    }
+
+    std::unique_ptr<TXvfb> Server;
+    std::unique_ptr<TXProbe> Probe;
+    std::unique_ptr<TLeakCheckPause> Pause;
+};
+
+uint32_t Rgb(TColor c) { return ColorToPixel(c); }
+
 } // namespace
 
-TEST(SdlBackend, ShowsAWindowThatTakesAClickAndShowsItsNewPixels)
+TEST_F(SdlBackend, ShowsAWindowThatTakesAClickAndShowsItsNewPixels)
 {
-    std::string xvfb = FindProgram("Xvfb");
-    if (xvfb.empty())
-        GTEST_SKIP() << "Xvfb is not installed (scripts/deps.sh installs it); the SDL backend is not tested";
-    TXvfb server(xvfb);
-    ASSERT_FALSE(server.Display.empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server.Display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    TXProbe probe(server.Display);
-    ASSERT_TRUE(probe.Connected());
-
-    [[maybe_unused]] TLeakCheckPause pause;
-    Application->SetBackendName("sdl");
-    ASSERT_EQ(Application->GetBackend().GetName(), "sdl");
+    TXProbe& probe = *Probe;
     EXPECT_EQ(Application->GetBackend().GetScreenRect(), Rect(0, 0, 640, 480));
     {
         TForm form(nullptr);
@@ -178,5 +182,143 @@ TEST(SdlBackend, ShowsAWindowThatTakesAClickAndShowsItsNewPixels)
         EXPECT_TRUE(PumpUntil([&] { return swatch->Typed.find("down 13") != std::string::npos; })) << swatch->Typed;
         EXPECT_EQ(swatch->Typed, "down 65 char a down 13 char \r");
     }
-    Application->StopBackend(); // while the display still exists
+}
+
+TEST_F(SdlBackend, AComboBoxDropsItsListInAPopupWindowBelowIt)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 240, 200);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetBounds(20, 20, 150, 0);
+    for (const char* name : {"Pocket", "Game Boy", "Super Game Boy", "Color", "Filtered"})
+        combo->GetItems().Add(name);
+    combo->SetItemIndex(0);
+    form.Show();
+    const TPoint field{10, combo->GetHeight() / 2};
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(*combo, {0, 0}) == Rgb(clBtnShadow); }));
+
+    ClickOn(*combo, field);
+    ASSERT_TRUE(PumpUntil([&] { return combo->GetDroppedDown() && combo->GetDropDownList()->GetVisible(); }));
+    TPopupWindow& list = *combo->GetDropDownList();
+    EXPECT_EQ(list.ClientToScreen({-1, -1}), combo->ClientToScreen({0, combo->GetHeight()}));
+    const int32_t h = combo->GetItemHeight();
+    // The chosen entry is highlighted in the pop-up, on the real screen, near its right end.
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(list, {140, h / 2}) == Rgb(clHighlight); }));
+    EXPECT_EQ(ScreenPixel(list, {140, 2 * h + h / 2}), Rgb(clWindow));
+
+    ClickOn(list, {140, 2 * h + h / 2});
+    ASSERT_TRUE(PumpUntil([&] { return !combo->GetDroppedDown(); }));
+    EXPECT_EQ(combo->GetItemIndex(), 2);
+    // Gone from the screen: the form shows where the list was.
+    EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(form, {100, 100}) == Rgb(clBtnFace); }));
+
+    // A key typed with the pointer over the form reaches the focused combo box.
+    Probe->MoveTo(form.ClientToScreen({200, 150}).X, form.ClientToScreen({200, 150}).Y);
+    Probe->TypeKey("Down");
+    EXPECT_TRUE(PumpUntil([&] { return combo->GetItemIndex() == 3; }));
+}
+
+TEST_F(SdlBackend, AMenuBarOpensItsMenuAndRunsAnItem)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* menu = new TMainMenu(&form);
+    auto* file = new TMenuItem(menu);
+    file->SetCaption("&File");
+    menu->GetItems()->Add(file);
+    std::string ran;
+    for (const char* caption : {"&New", "&Open", "E&xit"}) {
+        auto* item = new TMenuItem(menu);
+        item->SetCaption(caption);
+        item->OnClick = [&ran, item](TObject*) { ran = item->GetCaption(); };
+        file->Add(item);
+    }
+    form.SetMenu(menu);
+    form.Show();
+    const TRect bar = MenuBarLayout(*menu->GetItems(), form.GetWidth()).front().Rect;
+    ASSERT_TRUE(PumpUntil([&] { return Probe->ReadPixel(bar.Right + 5, 5) == Rgb(clMenu); }));
+
+    Probe->Click(bar.Left + bar.Width() / 2, bar.Top + bar.Height() / 2);
+    ASSERT_TRUE(PumpUntil([&] { return GetOpenMenuWindows().size() == 1; }));
+    TMenuWindow& w = *GetOpenMenuWindows()[0];
+    EXPECT_EQ(w.GetBoundsRect().TopLeft(), (TPoint{bar.Left, bar.Bottom}));
+    const TRect open = w.GetItemRect(1);
+    Probe->MoveTo(w.GetLeft() + open.Left + 5, w.GetTop() + open.Top + open.Height() / 2);
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(w, {open.Left + 2, open.Top + 1}) == Rgb(clHighlight); }));
+    Probe->Click(w.GetLeft() + open.Left + 5, w.GetTop() + open.Top + open.Height() / 2);
+    ASSERT_TRUE(PumpUntil([&] { return ran == "&Open"; }));
+    EXPECT_EQ(GetOpenMenu(), nullptr);
+    EXPECT_FALSE(w.GetVisible());
+}
+
+TEST_F(SdlBackend, AMessageBoxTakesAClickOnItsButton)
+{
+    TForm form(nullptr);
+    form.SetBounds(100, 100, 300, 200);
+    form.Show();
+    ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(form, {5, 5}) == Rgb(clBtnFace); }));
+    // The message loop idles with a ticking source, so the probe can act while the box waits.
+    int tick = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK);
+    ASSERT_GE(tick, 0);
+    itimerspec every{{0, 20000000}, {0, 20000000}};
+    timerfd_settime(tick, 0, &every, nullptr);
+    Application->AddEventSource(tick, [tick] {
+        uint64_t n;
+        (void)!read(tick, &n, sizeof n);
+    });
+    int rounds = 0;
+    bool clicked = false;
+    Application->OnIdle = [&](TObject*) {
+        TCustomForm* box = Screen->GetActiveForm();
+        if (!box || box == &form)
+            return;
+        auto* no = dynamic_cast<TControl*>(box->FindComponent("No"));
+        if (++rounds > 500) // give up rather than hang
+            box->ModalResult = IDCANCEL;
+        else if (no && !clicked && ScreenPixel(*no, {2, 2}) == Rgb(clBtnFace)) {
+            ClickOn(*no, {no->GetWidth() / 2, no->GetHeight() / 2});
+            clicked = true;
+        }
+    };
+    EXPECT_EQ(Application->MessageBox("Save the tiles?", "Tile editor", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+    Application->OnIdle = nullptr;
+    Application->RemoveEventSource(tick);
+    close(tick);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(form.GetEnabled());
+}
+
+TEST_F(SdlBackend, AnEditTakesTypedTextAndSharesTheDesktopClipboard)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 220, 60);
+    form.SetCaption("edit");
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(10, 10, 180, 21);
+    form.Show();
+    TPoint origin = form.ClientToScreen({0, 0});
+    ASSERT_TRUE(PumpUntil([&] { return Probe->ReadPixel(origin.X + 10, origin.Y + 10) == ColorToPixel(clBtnShadow); }))
+        << "the window never showed the edit's frame";
+
+    Probe->Click(origin.X + 30, origin.Y + 20);
+    ASSERT_TRUE(PumpUntil([&] { return edit->Focused(); }));
+    for (const char* key : {"h", "e", "y"})
+        Probe->TypeKey(key);
+    Probe->TypeChord({"Shift_L", "a"});
+    ASSERT_TRUE(PumpUntil([&] { return edit->GetText() == "heyA"; })) << edit->GetText();
+
+    // Copied onto the desktop's clipboard, where another program reads it.
+    Probe->TypeChord({"Control_L", "a"});
+    Probe->TypeChord({"Control_L", "c"});
+    ASSERT_TRUE(PumpUntil([&] { return Clipboard().GetAsText() == "heyA"; }));
+    EXPECT_EQ(Probe->ReadClipboard([] { Application->ProcessMessages(); }), "heyA");
+
+    // Pasted from another program's clipboard, its UTF-8 turned into 8-bit text.
+    TClipboardOwner owner(Server->Display, "+ \xC3\xBC");
+    ASSERT_TRUE(owner.Owns());
+    Probe->TypeKey("End");
+    Probe->TypeChord({"Control_L", "v"});
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetText() == "heyA+ \xFC"; })) << edit->GetText();
 }

@@ -67,6 +67,21 @@ TEST_F(FileStreamTest, OpenAndCreateErrorsNameTheFileAndTheReason)
     }
 }
 
+TEST_F(FileStreamTest, ReadFileUpToTakesAtMostItsLimit)
+{
+    const std::string name = PathOf("f");
+    const Bytes data(200000, 0x5A); // more than one read's worth
+    WriteBytes(name, data);
+    EXPECT_EQ(ReadFileUpTo(name, 200000), data);
+    EXPECT_EQ(ReadFileUpTo(name, 199999), std::nullopt);
+    EXPECT_EQ(ReadFileUpTo(name, 0), std::nullopt);
+    WriteBytes(name, {});
+    EXPECT_EQ(ReadFileUpTo(name, 0), Bytes{});
+    EXPECT_EQ(ReadFileUpTo("/dev/zero", 1 << 20), std::nullopt) << "an endless device is given up";
+    EXPECT_THROW(ReadFileUpTo(PathOf("missing"), 10), EFOpenError);
+    EXPECT_THROW(ReadFileUpTo(Dir.string(), 10), EReadError) << "a folder opens but cannot be read";
+}
+
 // Who may open a file that one stream already holds: readers share with readers only, and a
 // create never empties a file that is held.
 TEST_F(FileStreamTest, LocksExcludeOtherOpenersInThisProcess)
@@ -96,6 +111,7 @@ TEST_F(FileStreamTest, LocksExcludeOtherOpenersInThisProcess)
             } catch (const EStreamError& e) {
                 EXPECT_NE(std::string(e.what()).find("\": the file is in use"), std::string::npos) << e.what();
                 EXPECT_EQ(c.second == fmCreate, dynamic_cast<const EFCreateError*>(&e) != nullptr);
+                EXPECT_EQ(c.second != fmCreate, dynamic_cast<const EFileInUse*>(&e) != nullptr);
             }
         }
     }
@@ -110,8 +126,8 @@ TEST_F(FileStreamTest, LocksExcludeOtherProcesses)
     {
         FileHolder holder(name, "rw");
         ASSERT_TRUE(holder.Held);
-        EXPECT_THROW(TFileStream(name, fmOpenRead), EFOpenError);
-        EXPECT_THROW(TFileStream(name, fmOpenReadWrite), EFOpenError);
+        EXPECT_THROW(TFileStream(name, fmOpenRead), EFileInUse);
+        EXPECT_THROW(TFileStream(name, fmOpenReadWrite), EFileInUse);
         holder.Release();
         EXPECT_NO_THROW(TFileStream(name, fmOpenReadWrite));
     }
@@ -134,6 +150,7 @@ TEST_F(FileStreamTest, FaultInjectionFailsExactlyTheChosenOperation)
         {"write", [](TFileStream& s) { s.Write("zz", 2); }, "Cannot write file"},
         {"seek", [](TFileStream& s) { s.Seek(1, soBeginning); }, "Cannot seek to 1 in file"},
         {"resize", [](TFileStream& s) { s.SetSize(1); }, "Cannot resize file"},
+        {"flush", [](TFileStream& s) { s.Flush(); }, "Cannot flush file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +174,40 @@ TEST_F(FileStreamTest, FaultInjectionFailsExactlyTheChosenOperation)
             c.operation(s);
         }
     }
+}
+
+TEST(TMemoryStream, GrowsAsItIsWrittenAndReadsStopAtTheEnd)
+{
+    TMemoryStream s;
+    s.Write("abc", 3);
+    EXPECT_EQ(s.Seek(5, soBeginning), 5);
+    s.Write("z", 1); // past the end: the gap becomes zeros
+    EXPECT_EQ(s.GetBytes(), (Bytes{'a', 'b', 'c', 0, 0, 'z'}));
+    EXPECT_EQ(s.Seek(-2, soEnd), 4);
+    char buf[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(s.Read(buf, 4), 2);
+    EXPECT_EQ(std::string(buf, 4), std::string("\0zxx", 4));
+    EXPECT_EQ(s.Read(buf, 4), 0);
+    EXPECT_EQ(s.Seek(10, soBeginning), 10);
+    EXPECT_EQ(s.Read(buf, 4), 0); // beyond the end reads nothing
+    s.SetSize(2);
+    EXPECT_EQ(s.GetPosition(), 10);
+    EXPECT_EQ(s.GetBytes(), (Bytes{'a', 'b'}));
+    EXPECT_EQ(s.Read(buf, -1), 0);
+}
+
+TEST(TMemoryStream, PositionsOutsideTheRangeAreRefusedAndChangeNothing)
+{
+    TMemoryStream s;
+    s.Write("abc", 3);
+    using Seek = std::pair<int64_t, TSeekOrigin>;
+    for (auto [offset, origin] :
+         {Seek{-1, soBeginning}, Seek{-4, soCurrent}, Seek{INT64_MAX, soBeginning}, Seek{INT64_MAX - 2, soEnd}})
+        EXPECT_THROW(s.Seek(offset, origin), EStreamError) << offset;
+    EXPECT_EQ(s.GetPosition(), 3);
+    EXPECT_THROW(s.SetSize(-1), EWriteError);
+    EXPECT_THROW(s.SetSize(INT64_MAX), EOutOfMemory);
+    EXPECT_EQ(s.GetSize(), 3);
 }
 
 TEST(FileFaultInjection, OnlyOneMayBeActive)

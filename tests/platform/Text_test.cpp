@@ -68,6 +68,20 @@ TEST(Text, ExtentAddsAdvancesAndUsesTheLineHeight)
     EXPECT_GT(f.Canvas.TextHeight("x"), ab.cy * 3 / 2);
 }
 
+// Heights come from stored forms too: the extremes are drawn at the nearest sane size, never
+// negated past the range or rasterised at millions of pixels.
+TEST(Text, ExtremeHeightsAreHeldToASaneSize)
+{
+    TextFixture f;
+    for (int32_t height : {INT32_MIN, INT32_MIN + 1, -100000, 100000, INT32_MAX}) {
+        f.Canvas.Font.SetHeight(height);
+        const TSize extent = f.Canvas.TextExtent("Ab");
+        EXPECT_GT(extent.cy, 0) << height;
+        EXPECT_LE(extent.cy, 4096) << height;
+        f.Canvas.TextOut(0, 0, "Ab"); // clipped to the surface
+    }
+}
+
 TEST(Text, TextOutStaysInItsBoxOpaqueOrTransparent)
 {
     for (TBrushStyle style : {bsSolid, bsClear}) {

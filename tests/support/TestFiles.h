@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,10 +19,18 @@ namespace testfiles {
 
 using Bytes = std::vector<uint8_t>;
 
+// The whole file in one read (files of many MiB stay quick in a sanitizer build); empty when
+// there is no such file.
 inline Bytes ReadBytes(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return {};
+    Bytes bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)
@@ -57,6 +64,15 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(Dir); }
     std::string PathOf(const std::string& name) const { return (Dir / name).string(); }
+    // The names in the scratch folder, sorted: what a test left there.
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(Dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     std::filesystem::path Dir;
 };

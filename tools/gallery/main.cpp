@@ -1,6 +1,10 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
 #include <tools/gallery/MapGridExhibits.h>
+#include <tools/gallery/PopupExhibits.h>
+#include <tools/gallery/ROMExhibits.h>
+#include <tools/gallery/StaticWidgetExhibits.h>
+#include <tools/gallery/TextWidgetExhibits.h>
 #include <tools/gallery/TileListExhibits.h>
 #include <tools/gallery/ViewExhibits.h>
 
@@ -50,6 +54,17 @@ const TExhibit Exhibits[] = {
          AddScrollBar(form, sbHorizontal, Bounds(10, 100, 60, 24), 50); // thicker and short
          AddScrollBar(form, sbHorizontal, Bounds(10, 134, 180, 16), 25)->SetCtl3D(false);
      }},
+    {"edit", 160, 161, gallery::AddEdits},
+    {"listbox-selected", 160, 117, [](TForm& form) { gallery::AddListBox(form, false); }},
+    {"listbox-scrolled", 160, 117, [](TForm& form) { gallery::AddListBox(form, true); }},
+    {"stringgrid", 320, 130, [](TForm& form) { gallery::AddStringGrid(form, false); }},
+    {"stringgrid-editing", 320, 130, [](TForm& form) { gallery::AddStringGrid(form, true); }},
+    {"panel-bevels", 340, 160, gallery::AddPanelBevels},
+    {"panel-captions", 170, 155, gallery::AddPanelCaptions},
+    {"labels", 240, 165, gallery::AddLabels},
+    {"shapes", 345, 100, gallery::AddShapes},
+    {"images", 255, 140, gallery::AddImages},
+    {"speedbuttons", 290, 135, gallery::AddSpeedButtons},
     {"pixelgrid-plain", 118, 118, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, false, false); }},
     {"pixelgrid-gridlines", 118, 118,
      [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, true, false); }},
@@ -76,6 +91,17 @@ const TExhibit Exhibits[] = {
     {"mapgrid-zoom2", 300, 190, [](TForm& form) { gallery::AddMapGrid(form, 2, false); }},
     {"mapgrid-zoom4-scrolled", 420, 280, [](TForm& form) { gallery::AddMapGrid(form, 4, true); }},
     {"mapgrid-notice", 300, 120, [](TForm& form) { gallery::AddMapGridNotice(form); }},
+    {"romgrid-tiles", 336, 304, [](TForm& form) { gallery::AddROMGrid(form, 0, 1, 1); }},
+    {"romgrid-8x16-blocks", 336, 304, [](TForm& form) { gallery::AddROMGrid(form, 0, 1, 2); }},
+    {"romgrid-16x16-blocks", 336, 304, [](TForm& form) { gallery::AddROMGrid(form, 0, 2, 2); }},
+    {"romgrid-past-the-end", 336, 304,
+     [](TForm& form) { gallery::AddROMGrid(form, gallery::ROMWindowSize() - 1000, 1, 1); }},
+    {"cartlist-short", 216, 168, [](TForm& form) { gallery::AddCartList(form, 5, 0, 2, gallery::lbNone); }},
+    {"cartlist-long-scrolled", 216, 168, [](TForm& form) { gallery::AddCartList(form, 30, 12, 15, gallery::lbNone); }},
+    {"cartlist-background", 216, 168,
+     [](TForm& form) { gallery::AddCartList(form, 8, 0, 3, gallery::lbSmallPicture); }},
+    {"cartlist-background-cropped", 216, 168,
+     [](TForm& form) { gallery::AddCartList(form, 30, 6, 9, gallery::lbLargePicture); }},
 };
 
 // Renders every exhibit into DIR, printing each file's path.
@@ -93,6 +119,7 @@ int RenderAll(const std::string& dir)
         SaveSurfaceToPng(form->GetSurface(), path);
         std::printf("%s\n", path.c_str());
     }
+    gallery::RenderPopupExhibits(dir);
     return ExitOk;
 }
 

@@ -148,6 +148,13 @@ std::vector<uint8_t> ReadInput(const std::string& path)
     return data;
 }
 
+void RefuseOversizedFile(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > MaxInputBytes)
+        TooLarge(path);
+}
+
 bool IsStream(const std::string& path)
 {
     struct stat st {};

@@ -42,6 +42,9 @@ constexpr size_t MaxInputBytes = 16 << 20;
 void ReadInputChunks(const std::string& path, const std::function<void(std::span<const uint8_t>)>& sink);
 // The whole file, or standard input for "-", as ReadInputChunks reads it.
 std::vector<uint8_t> ReadInput(const std::string& path);
+// Refuses a regular file larger than MaxInputBytes as ReadInput would, for an input that is
+// read where it lies rather than through ReadInput.
+void RefuseOversizedFile(const std::string& path);
 // True for "-" and for an existing file that is not a regular one (a FIFO, a device, ...):
 // what can be read once only, from the start.
 bool IsStream(const std::string& path);

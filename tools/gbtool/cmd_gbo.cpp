@@ -1,16 +1,14 @@
 // gbtool gbo list / gbo cat: look into GBO object files of either version (chosen by the
 // signature's version digit) without changing them.
 #include <tools/gbtool/commands.h>
-#include <tools/gbtool/tempfile.h>
+#include <tools/gbtool/source.h>
 
 #include <pixlark/ProGboFile.h>
 #include <pixlark/gbofile.h>
 #include <platform/base/StrUtils.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -18,50 +16,26 @@ namespace gbtool {
 
 namespace {
 
-// The file to open: the named one, or standard input (or a FIFO or device) copied as it is
-// read into a temporary file (the object file classes need a real file), which is removed
-// again when this goes away or a signal stops gbtool.
-class GBOSource {
-public:
-    explicit GBOSource(const std::string& path) : Display(DisplayName(path)), Path(path)
-    {
-        if (!IsStream(path))
-            return;
-        Copy = std::make_unique<TempFile>(std::filesystem::temp_directory_path().string(), 0600,
-                                          Display + " (temporary copy)");
-        ReadInputChunks(path, [this](std::span<const uint8_t> chunk) { Copy->Write(chunk); });
-        Path = Copy->Path();
-    }
+// The fourth byte of the file, or 0 if there is none.
+char VersionDigit(const std::string& path)
+{
+    std::vector<uint8_t> head(4, 0);
+    platform::TFileStream(path, platform::fmOpenRead).Read(head.data(), 4);
+    return static_cast<char>(head[3]);
+}
 
-    // The fourth byte of the file, or 0 if there is none.
-    char VersionDigit() const
-    {
-        std::vector<uint8_t> head(4, 0);
-        platform::TFileStream(Path, platform::fmOpenRead).Read(head.data(), 4);
-        return static_cast<char>(head[3]);
-    }
-    int64_t Size() const { return static_cast<int64_t>(std::filesystem::file_size(Path)); }
-
-    std::string Display;
-    std::string Path;
-
-private:
-    std::unique_ptr<TempFile> Copy;
-};
-
-// Runs body with the file opened by the class of its version; failures name the file.
+// Runs body with the file opened read-only in the format of its version (a reader needs no write
+// access, waits for nobody and shares the file with other readers); failures name the file.
 int WithGBOFile(const std::string& path,
-                const std::function<int(pixlark::TGBORecordFile&, const GBOSource&, bool version1)>& body)
+                const std::function<int(pixlark::TGBORecordFile&, const FileSource&, bool version1)>& body)
 {
     RefuseSameFile(path, "-");
-    GBOSource source(path);
+    FileSource source(path);
     try {
-        if (source.VersionDigit() == '1') {
-            pixlark::ProGboFile::TProGBOFile f(source.Path, false);
-            return body(f, source, true);
-        }
-        pixlark::gbofile::TGBOFile f(source.Path, false);
-        return body(f, source, false);
+        const bool version1 = VersionDigit(source.Path) == '1';
+        pixlark::TGBORecordFile f(source.Path, pixlark::gbomReadOnly,
+                                  version1 ? pixlark::ProGboFile::RecordFormat : pixlark::gbofile::RecordFormat);
+        return body(f, source, version1);
     } catch (const platform::EProgramError&) {
         throw; // worded already
     } catch (const platform::EStreamError& e) {
@@ -79,39 +53,40 @@ uint16_t ParseID(const std::string& text, const char* what)
     return static_cast<uint16_t>(*v);
 }
 
-// What is wrong with a record's data, or "" when nothing is.
-std::string Damage(int32_t size, int64_t present)
-{
-    if (size < 0)
-        return "negative size, ends the walk";
-    if (present < size)
-        return "cut short, " + std::to_string(std::max<int64_t>(present, 0)) + " of its " + std::to_string(size) +
-               " bytes present";
-    return "";
-}
+// What is wrong with a record, or "" when nothing is.
+std::string Damage(int32_t size) { return size < 0 ? "negative size, ends the walk" : ""; }
 
-std::string ListRecords(pixlark::TGBORecordFile& f, const GBOSource& source, bool version1)
+std::string ListRecords(pixlark::TGBORecordFile& f, const FileSource& source, bool version1)
 {
     std::ostringstream out;
     out << source.Display << ": GBO" << (version1 ? '1' : '0') << " file\n";
     out << (version1 ? "  offset     id object  third       size\n" : "  offset     id object       size\n");
-    if (f.FileIsEmpty())
-        return out.str();
-    const int64_t fileSize = source.Size();
+    const int64_t fileSize = f.GetFileSize();
     const uint16_t deletedId = version1 ? pixlark::ProGboFile::DeletedID : pixlark::gbofile::DeletedID;
     char line[96];
-    for (f.First();; f.Next()) {
-        const int n = std::snprintf(line, sizeof line, "%8lld %6u %6u", static_cast<long long>(f.GetHeaderStart()),
-                                    f.GetCurID(), f.GetCurObjectID());
-        if (version1)
-            std::snprintf(line + n, sizeof line - n, " %6u", f.GetCurThirdID());
-        out << line;
-        std::snprintf(line, sizeof line, " %10d", f.GetCurSize());
-        out << line << (f.GetCurID() == deletedId ? "  deleted" : "");
-        const std::string damage = Damage(f.GetCurSize(), fileSize - f.GetDataStart());
-        out << (damage.empty() ? "" : "  " + damage) << "\n";
-        if (f.Eof())
-            break;
+    // Where the records end; what follows up to the end of the file is an incomplete record
+    // (bytes after a negative size are past the walk, and its line says so).
+    int64_t end = 4;
+    if (!f.FileIsEmpty()) {
+        for (f.First();; f.Next()) {
+            const int n = std::snprintf(line, sizeof line, "%8lld %6u %6u", static_cast<long long>(f.GetHeaderStart()),
+                                        f.GetCurID(), f.GetCurObjectID());
+            if (version1)
+                std::snprintf(line + n, sizeof line - n, " %6u", f.GetCurThirdID());
+            out << line;
+            std::snprintf(line, sizeof line, " %10d", f.GetCurSize());
+            out << line << (f.GetCurID() == deletedId ? "  deleted" : "");
+            const std::string damage = Damage(f.GetCurSize());
+            out << (damage.empty() ? "" : "  " + damage) << "\n";
+            if (f.Eof()) {
+                end = f.GetCurSize() < 0 ? fileSize : f.GetDataStart() + f.GetCurSize();
+                break;
+            }
+        }
+    }
+    if (end < fileSize) {
+        std::snprintf(line, sizeof line, "%8lld", static_cast<long long>(end));
+        out << line << "  incomplete record, ignored: " << fileSize - end << " bytes to the end of the file\n";
     }
     return out.str();
 }
@@ -123,7 +98,7 @@ int RunGboList(Args args)
     const platform::TProgramArgs parsed = platform::ParseProgramArgs(args, {});
     if (parsed.Positional.size() != 1)
         UsageError("expected one GBO file (or - for standard input)");
-    return WithGBOFile(parsed.Positional[0], [](pixlark::TGBORecordFile& f, const GBOSource& source, bool version1) {
+    return WithGBOFile(parsed.Positional[0], [](pixlark::TGBORecordFile& f, const FileSource& source, bool version1) {
         WriteOutput("-", ListRecords(f, source, version1));
         return ExitOk;
     });
@@ -138,7 +113,7 @@ int RunGboCat(Args args)
     const uint16_t id = ParseID(p[1], "ID"), objectId = ParseID(p[2], "OBJECTID");
     const bool hasThirdId = p.size() == 4;
     const uint16_t thirdId = hasThirdId ? ParseID(p[3], "THIRDID") : 0;
-    return WithGBOFile(p[0], [&](pixlark::TGBORecordFile& f, const GBOSource& source, bool version1) {
+    return WithGBOFile(p[0], [&](pixlark::TGBORecordFile& f, const FileSource& source, bool version1) {
         if (version1 != hasThirdId)
             UsageError(version1 ? "a GBO1 file names its records by three IDs: give THIRDID"
                                 : "a GBO0 file names its records by two IDs: drop THIRDID");
@@ -149,8 +124,7 @@ int RunGboCat(Args args)
         if (!found)
             Fail(source.Display + ": no record with ID " + key);
         const int32_t size = f.GetCurSize();
-        const int64_t present = source.Size() - f.GetDataStart();
-        if (const std::string damage = Damage(size, present); !damage.empty())
+        if (const std::string damage = Damage(size); !damage.empty())
             Fail(source.Display + ": the record at offset " + std::to_string(f.GetHeaderStart()) +
                  " is damaged: " + damage);
         std::vector<uint8_t> data(static_cast<size_t>(size));

@@ -10,5 +10,12 @@ int RunPack(Args args);
 int RunUnpack(Args args);
 int RunGboList(Args args);
 int RunGboCat(Args args);
+int RunRomInfo(Args args);
+int RunRomTiles(Args args);
+int RunRenderTiles(Args args);
+int RunRenderMap(Args args);
+int RunExportTiles(Args args);
+int RunExportMap(Args args);
+int RunImportPng(Args args);
 
 } // namespace gbtool

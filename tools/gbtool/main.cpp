@@ -23,6 +23,31 @@ constexpr std::array CommandTable{
             "list the records of a GBO object file (version 0 or 1): offset, IDs, data size, deleted", RunGboList},
     Command{"gbo cat", "FILE ID OBJECTID [THIRDID]",
             "write the data of one record of a GBO object file to standard output (THIRDID for version 1)", RunGboCat},
+    Command{"rom info", "FILE",
+            "print a cartridge image's header: title, colour flag, type, ROM and RAM size, checksum verdicts",
+            RunRomInfo},
+    Command{"rom tiles", "FILE [--offset N] --count K OUT.png",
+            "write K tiles from byte N (default 0) of a cartridge image as a PNG in four greys, 16 a row", RunRomTiles},
+    Command{"render tiles", "[--mode MODE] [--columns N] DOC OUT.png",
+            "draw a tile-set document as a PNG sheet N tiles wide (default 16) in its colours; MODE (pocket, "
+            "gameboy, gbc, sgb, gbc-filtered) replaces its colour mode",
+            RunRenderTiles},
+    Command{"render map", "[--mode MODE] MAP OUT.png",
+            "draw a map document as the console shows it (palette overrides; mirroring in the GBC modes), with the "
+            "tiles and colours of the tile-set document it refers to",
+            RunRenderMap},
+    Command{"export tiles", "[--format bin|c|asm] [--name NAME] [--pack] [--target TARGET] DOC OUT",
+            "write a tile-set document's tile data (2bpp, 16 bytes per 8x8 block) for TARGET (dmg: 384 tiles, "
+            "gbc: 768 in two banks; default dmg), packed with --pack, raw or as a C array or db lines named NAME",
+            RunExportTiles},
+    Command{"export map", "[--format bin|c|asm] [--name NAME] [--pack] [--target TARGET] [--attributes] MAP OUT",
+            "write a map document's tile numbers, or with --attributes its GBC attribute bytes, one per 8x8 block; "
+            "TARGET dmg, gbc, or dmg-background or gbc-background for the 32x32 background",
+            RunExportMap},
+    Command{"import png", "[--palette C0,C1,C2,C3] SHEET.png OUT",
+            "read a PNG tile sheet (8x8 blocks, left to right, top to bottom) into a new tile-set document; pixel "
+            "value v is colour Cv (RRGGBB; default FFFFFF,C0C0C0,808080,000000), matched exactly",
+            RunImportPng},
 };
 
 } // namespace
