@@ -2,11 +2,15 @@
 
 #include <tools/gallery/TileListExhibits.h>
 
+#include <pixlark/GBPropEdit.h>
 #include <pixlark/GBTileSet.h>
 #include <pixlark/MapGrid.h>
+#include <platform/ui/Edit.h>
 #include <platform/ui/Form.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace gallery {
 
@@ -61,6 +65,12 @@ std::unique_ptr<pixlark::TGBMapType> MakeScene()
         put(c, 6, c % 2 ? stHeart : stStar, 0, 2);
     // A palette override for the Game Boy Color modes: colour set 5 + 1.
     map->Cells[7 * w + 4].Palette = 6;
+    for (const char* name : {"Solid", "&Damage", "Event number"}) {
+        pixlark::TGBPropDef def{};
+        def.Loc = map->PropCount;
+        def.Name.Assign(name);
+        map->InsertPropDef(map->PropCount, def);
+    }
     return map;
 }
 
@@ -105,6 +115,27 @@ void AddMapGridNotice(platform::TForm& form)
     static platform::TList empty;
     SampleTiles(pixlark::gbts8x8); // installs the controller
     PlaceGrid(form, empty)->SetZoomFactor(1);
+}
+
+void AddPropertyStrips(platform::TForm& form)
+{
+    std::vector<pixlark::TGBPropEdit*> strips;
+    int32_t width = 0;
+    for (int32_t p = 0; p < Scene().PropCount; ++p) {
+        auto* strip = new pixlark::TGBPropEdit(&form);
+        strip->SetParent(&form);
+        strip->SetParentColor(true);
+        strip->Loaded();
+        strip->SetTop(10 + p * strip->GetHeight());
+        strip->SetLeft(10);
+        strip->PropIndex = p;
+        strip->SetMapData(&Scene());
+        strip->GetEdit().SetText(std::to_string(p * 7));
+        width = std::max(width, strip->GetMinWidth());
+        strips.push_back(strip);
+    }
+    for (pixlark::TGBPropEdit* strip : strips)
+        strip->SetTotalWidth(width);
 }
 
 } // namespace gallery

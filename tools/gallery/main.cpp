@@ -91,6 +91,7 @@ const TExhibit Exhibits[] = {
     {"mapgrid-zoom2", 300, 190, [](TForm& form) { gallery::AddMapGrid(form, 2, false); }},
     {"mapgrid-zoom4-scrolled", 420, 280, [](TForm& form) { gallery::AddMapGrid(form, 4, true); }},
     {"mapgrid-notice", 300, 120, [](TForm& form) { gallery::AddMapGridNotice(form); }},
+    {"propedit-strips", 200, 110, [](TForm& form) { gallery::AddPropertyStrips(form); }},
     {"romgrid-tiles", 336, 304, [](TForm& form) { gallery::AddROMGrid(form, 0, 1, 1); }},
     {"romgrid-8x16-blocks", 336, 304, [](TForm& form) { gallery::AddROMGrid(form, 0, 1, 2); }},
     {"romgrid-16x16-blocks", 336, 304, [](TForm& form) { gallery::AddROMGrid(form, 0, 2, 2); }},
