@@ -3,12 +3,16 @@
 #include <examples/map-editor/Layout.h>
 
 #include <pixlark/ColorController.h>
+#include <pixlark/GBPropEdit.h>
 #include <pixlark/MapGrid.h>
 #include <pixlark/gbtlst.h>
+#include <platform/base/StrUtils.h>
+#include <platform/ui/Edit.h>
 #include <platform/ui/Messages.h>
 #include <platform/ui/ScrollBar.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace map_editor {
@@ -41,6 +45,7 @@ TMapForm::TMapForm(platform::TComponent* AOwner)
     Grid->OnAfterSelect = [this](platform::TObject*) {
         if (SelectButton == platform::mbLeft)
             FillZone();
+        ShowCellValues();
     };
     // The grid keeps its mouse moves to itself; the keys act on the cell under the pointer.
     GridProc = Grid->WindowProc;
@@ -64,7 +69,24 @@ TMapForm::TMapForm(platform::TComponent* AOwner)
     };
     Exchanger->TileData = &Owned.Tiles;
     Exchanger->OnChange = [this](TGBTileExchangerChange Chg, int32_t TileNr) { Applied(Chg, TileNr); };
+    AddStrips();
     LayOut();
+    ShowCellValues();
+}
+
+void TMapForm::AddStrips()
+{
+    for (int32_t p = 0; p < Map.PropCount; ++p) {
+        auto* strip = new TGBPropEdit(this);
+        strip->SetParent(this);
+        strip->SetParentColor(true);
+        strip->Loaded();
+        strip->PropIndex = p;
+        strip->SetMapData(&Map);
+        strip->GetEdit().SetMaxLength(5);
+        strip->GetEdit().OnChange = [this, p](platform::TObject*) { ValueTyped(p); };
+        Strips.push_back(strip);
+    }
 }
 
 TMapForm::~TMapForm()
@@ -119,7 +141,18 @@ void TMapForm::LayOut()
     List->SetTileCount(std::max((GridHeight - 1) / (2 * th + 1), 1));
     List->SetBounds(Grid->GetLeft() + Grid->GetWidth() + Margin, Margin, List->GetWidth(), List->GetHeight());
     ZoomBar->SetBounds(Margin, Grid->GetTop() + Grid->GetHeight() + Margin, GridWidth, ZoomBar->GetHeight());
-    SetClientWidth(List->GetLeft() + List->GetWidth() + Margin);
+    // The strips in a column right of the list, all as wide as the longest name needs.
+    int32_t right = List->GetLeft() + List->GetWidth(), stripWidth = 0;
+    for (TGBPropEdit* strip : Strips)
+        stripWidth = std::max(stripWidth, strip->GetMinWidth());
+    for (size_t p = 0; p < Strips.size(); ++p) {
+        Strips[p]->SetBounds(right + Margin, Margin + static_cast<int32_t>(p) * Strips[p]->GetHeight(), 0,
+                             Strips[p]->GetHeight());
+        Strips[p]->SetTotalWidth(stripWidth);
+    }
+    if (!Strips.empty())
+        right += Margin + stripWidth;
+    SetClientWidth(right + Margin);
     SetClientHeight(std::max(ZoomBar->GetTop() + ZoomBar->GetHeight(), List->GetTop() + List->GetHeight()) + Margin);
 }
 
@@ -189,6 +222,33 @@ void TMapForm::FillZone()
         for (int32_t c = left; c <= Grid->GetSelZoneRight(); ++c)
             Map.Cells[r * Map.Width + c].Tile = static_cast<uint16_t>(tile);
     Grid->PaintSelected();
+}
+
+int32_t TMapForm::StripCell() const
+{
+    const int32_t c = Grid->GetSelZoneLeft(), r = Grid->GetSelZoneTop();
+    return c >= 0 && r >= 0 && c < Map.Width && r < Map.Height ? r * Map.Width + c : -1;
+}
+
+void TMapForm::ShowCellValues()
+{
+    const int32_t cell = StripCell();
+    ShowingValues = true;
+    for (size_t p = 0; p < Strips.size(); ++p)
+        Strips[p]->GetEdit().SetText(cell < 0 ? std::string()
+                                              : std::to_string(Map.GetPropData(static_cast<int32_t>(p))[cell]));
+    ShowingValues = false;
+}
+
+// A number 0..65535 becomes the cell's value at once; other text is kept to be corrected.
+void TMapForm::ValueTyped(int32_t Prop)
+{
+    const int32_t cell = StripCell();
+    if (ShowingValues || cell < 0)
+        return;
+    const std::optional<int32_t> value = platform::TryStrToInt(Strips[Prop]->GetEdit().GetText());
+    if (value && *value >= 0 && *value <= 0xFFFF)
+        Map.GetPropData(Prop)[cell] = static_cast<uint16_t>(*value);
 }
 
 TGBMapCell* TMapForm::CellUnderPointer()

@@ -1,11 +1,13 @@
 // The map editor's window: a map of its own in a map grid, the tile set in a tile list right of
-// it and a zoom bar under it. It follows a running tile editor through the tile exchange (read
-// only): the tile set, the tile size, the palette and the colour sets arrive live, and the
-// cells that use a changed tile are drawn again.
+// it, a zoom bar under the grid and a property strip per property of the map. It follows a
+// running tile editor through the tile exchange (read only): the tile set, the tile size, the
+// palette and the colour sets arrive live, and the cells that use a changed tile are drawn
+// again.
 //   mouse on the grid: a left drag fills the zone with the tile selected in the list; the right
-//                      button selects a cell
-//   keys for the cell under the pointer: X mirror left-right, Y mirror top-bottom, P next
-//                      Game Boy Color palette override (none, 1 to 8), R next colour group
+//                      button selects a cell; the strips show and take the selected cell's values
+//   keys (while the tile list has the focus) for the cell under the pointer: X mirror
+//                      left-right, Y mirror top-bottom, P next Game Boy Color palette override
+//                      (none, 1 to 8), R next colour group
 //   G grid lines, D double markers, C colour groups shown; + and - zoom (or the zoom bar);
 //   1..5 colour modes as in the tile editor
 #pragma once
@@ -18,11 +20,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class TScrollBar;
 }
 namespace pixlark {
+class TGBPropEdit;
 class TGBTileList;
 class TMapGrid;
 } // namespace pixlark
@@ -44,6 +48,8 @@ public:
     pixlark::TMapGrid& GetGrid() { return *Grid; }
     pixlark::TGBTileList& GetList() { return *List; }
     platform::TScrollBar& GetZoomBar() { return *ZoomBar; }
+    // The strip of property p of the map.
+    pixlark::TGBPropEdit& GetStrip(int32_t p) { return *Strips[p]; }
 
     // Shows the tiles; GBColorController must exist by then.
     void Start();
@@ -70,6 +76,11 @@ private:
     void RepaintAll();
     void UpdateCaption();
     void FillZone();
+    void AddStrips();
+    // The cell the strips show: the top-left cell of the selection, or -1 outside the map.
+    int32_t StripCell() const;
+    void ShowCellValues();
+    void ValueTyped(int32_t Prop);
     // The map cell under the pointer, when the pointer is on the grid's tile area.
     pixlark::TGBMapCell* CellUnderPointer();
     void EditCellUnderPointer(const std::function<void(pixlark::TGBMapCell&)>& Edit);
@@ -81,6 +92,8 @@ private:
     pixlark::TMapGrid* Grid;
     pixlark::TGBTileList* List;
     platform::TScrollBar* ZoomBar;
+    std::vector<pixlark::TGBPropEdit*> Strips; // owned by the form
+    bool ShowingValues = false; // the strips' texts are being set, not typed
     std::function<void(platform::TMessage&)> GridProc; // the grid's window procedure before ours
     platform::TPoint Pointer; // the last pointer position over the grid
     bool PointerOnGrid = false;

@@ -2,9 +2,12 @@
 
 #include <examples/map-editor/MapForm.h>
 
+#include <pixlark/GBPropEdit.h>
 #include <pixlark/MapGrid.h>
 #include <pixlark/gbtlst.h>
+#include <platform/ui/Edit.h>
 #include <platform/ui/InputScript.h>
+#include <platform/ui/Messages.h>
 
 namespace map_editor {
 
@@ -42,6 +45,12 @@ void RunScriptedSession(TMapForm& Form)
     s.Key('D');
     s.Type('+');
     s.Click(Form.GetGrid(), Form.CellCentre(4, 3), platform::mbRight);
+    // Its first property's value, typed into the first strip's box.
+    pixlark::TGBPropEdit& strip = Form.GetStrip(0);
+    s.Click(strip.GetEdit(), {strip.GetEdit().GetWidth() / 2, strip.GetEdit().GetHeight() / 2});
+    s.Key(platform::VK_END);
+    s.Type('\b');
+    s.Type('3');
 }
 
 } // namespace map_editor

@@ -6,8 +6,10 @@
 // opens a window (SDL backend). With --screenshot it runs a short scripted session headless and
 // writes the window as PNG to FILE. Without a display (and without --screenshot) it runs headless
 // and takes commands on standard input, one a line:
-//   cell C R   prints "cell C R X Y W H TILE": where map cell (C, R) shows in the window (top-left
-//              X, Y and size W x H, window client pixels) and the tile number the cell holds
+//   cell C R   prints "cell C R X Y W H TILE FLAGS PALETTE VALUES...": where map cell (C, R)
+//              shows in the window (top-left X, Y and size W x H, window client pixels), the
+//              tile number, flags and palette word it holds and its value of each property
+//   session    runs the scripted session (as for --screenshot) and prints "session done"
 //   shot FILE  writes the window as PNG to FILE and prints "shot FILE"
 //   quit       exits; so does the end of the input
 // It prints "ready PID" once it follows the exchange.
@@ -66,15 +68,25 @@ void RunCommand(map_editor::TMapForm& form, const std::string& line)
     std::string command;
     words >> command;
     if (command == "cell") {
-        int32_t c = 0, r = 0;
+        int32_t c = -1, r = -1;
         words >> c >> r;
         const pixlark::TGBMapType& map = form.GetMap();
-        const int32_t tile =
-            c >= 0 && r >= 0 && c < map.Width && r < map.Height ? map.Cells[r * map.Width + c].Tile : -1;
-        const platform::TRect cell = form.CellRect(c, r);
-        const platform::TPoint grid{form.GetGrid().GetLeft(), form.GetGrid().GetTop()};
-        std::printf("cell %d %d %d %d %d %d %d\n", c, r, grid.X + cell.Left, grid.Y + cell.Top, cell.Width(),
-                    cell.Height(), tile);
+        if (c < 0 || r < 0 || c >= map.Width || r >= map.Height) {
+            std::printf("error: no cell (%d, %d) in the %d x %d map\n", c, r, map.Width, map.Height);
+        } else {
+            const int32_t index = r * map.Width + c;
+            const pixlark::TGBMapCell& cell = map.Cells[index];
+            const platform::TRect place = form.CellRect(c, r);
+            const platform::TPoint grid{form.GetGrid().GetLeft(), form.GetGrid().GetTop()};
+            std::printf("cell %d %d %d %d %d %d %u %u %u", c, r, grid.X + place.Left, grid.Y + place.Top, place.Width(),
+                        place.Height(), cell.Tile, cell.Flags, cell.Palette);
+            for (int32_t p = 0; p < map.PropCount; ++p)
+                std::printf(" %u", map.GetPropData(p)[index]);
+            std::printf("\n");
+        }
+    } else if (command == "session") {
+        map_editor::RunScriptedSession(form);
+        std::printf("session done\n");
     } else if (command == "shot") {
         std::string file;
         words >> file;

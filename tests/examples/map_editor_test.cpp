@@ -1,6 +1,7 @@
-// The map editor following a real tile editor, headless, in a private session: after the tile
-// editor's scripted session (which re-cuts the sample tiles to 16 x 16, edits tile 1 and then
-// recolours tile 0) the map editor's cells show the edited tiles, read back from its window.
+// The map editor as a person uses it, headless, in a private session: following a real tile
+// editor (after the tile editor's scripted session, which re-cuts the sample tiles to 16 x 16,
+// edits tile 1 and then recolours tile 0, the map editor's cells show the edited tiles, read
+// back from its window), and editing its own map through its scripted session.
 #include "SessionTiles.h"
 
 #include "PeerProcess.h"
@@ -33,6 +34,8 @@ TCellPlace AskCell(ipctest::TPeerProcess& editor, int32_t c, int32_t r)
     int32_t column = 0, row = 0;
     TCellPlace place;
     words >> column >> row >> place.X >> place.Y >> place.Width >> place.Height >> place.Tile;
+    EXPECT_EQ(column, c);
+    EXPECT_EQ(row, r);
     return place;
 }
 
@@ -88,4 +91,36 @@ TEST(MapEditor, CellsFollowEveryEditOfARunningTileEditor)
     mapEditor.Command("quit");
     const int mapStatus = mapEditor.WaitExit();
     EXPECT_TRUE(WIFEXITED(mapStatus) && WEXITSTATUS(mapStatus) == 0);
+}
+
+// The scripted session's edits reach the map: the zone, the keys on the cell under the pointer
+// and the value typed into a property strip.
+TEST(MapEditor, TheSessionEditsTheMap)
+{
+    ipctest::TTestSession session;
+    setenv("PLATFORM_BACKEND", "headless", 1);
+    ipctest::TPeerProcess mapEditor(MAP_EDITOR_PATH, nullptr);
+    EXPECT_EQ(mapEditor.Ask("session", "session"), "session done");
+    struct Case {
+        int32_t Column, Row;
+        const char* Expected; // tile, flags, palette word, the two property values
+    };
+    const Case cases[] = {
+        {2, 2, "6 0 0 0 0"},  {6, 4, "6 0 0 0 0"},  {4, 3, "6 0 0 3 0"},   {7, 4, "15 0 0 0 0"},
+        {8, 1, "8 16 0 0 0"}, {9, 1, "8 32 0 0 0"}, {11, 1, "11 0 2 0 0"},
+    };
+    for (const Case& c : cases) {
+        const std::string line =
+            mapEditor.Ask("cell " + std::to_string(c.Column) + " " + std::to_string(c.Row), "cell ");
+        // After "cell C R X Y W H".
+        size_t start = 0;
+        for (int32_t i = 0; i < 7 && start != std::string::npos; ++i)
+            start = line.find(' ', start + 1);
+        ASSERT_NE(start, std::string::npos) << line;
+        EXPECT_EQ(line.substr(start + 1), c.Expected) << line;
+    }
+    EXPECT_EQ(mapEditor.Ask("cell 32 0", "error"), "error: no cell (32, 0) in the 32 x 24 map");
+    mapEditor.Command("quit");
+    const int status = mapEditor.WaitExit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
