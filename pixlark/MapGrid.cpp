@@ -386,6 +386,7 @@ void TMapGrid::Paint()
 void TMapGrid::DrawFrame()
 {
     TCanvas& canvas = GetCanvas();
+    const platform::TCanvasStateSaver saved(canvas);
     const int32_t sw = FShadow->GetWidth(), sh = FShadow->GetHeight();
     const int32_t w = GetWidth(), h = GetHeight();
     canvas.Pen.Style = platform::psSolid;
@@ -469,6 +470,7 @@ void TMapGrid::DrawSelTile(bool Selected)
 void TMapGrid::DrawNotice()
 {
     TCanvas& canvas = GetCanvas();
+    const platform::TCanvasStateSaver saved(canvas);
     const int32_t sw = FShadow->GetWidth(), sh = FShadow->GetHeight();
     canvas.Pen.Style = platform::psSolid;
     canvas.Brush.Style = platform::bsSolid;
