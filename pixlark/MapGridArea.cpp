@@ -96,12 +96,16 @@ void WritePixels(uint32_t* Out, const uint8_t* Source, ptrdiff_t Step, int32_t C
     }
 }
 
-// Count pixels (a multiple of 4: every cell width is) from In to Out, in 16-byte moves that the
-// compiler inlines; a call of memcpy costs more than the copy for a cell of a few dozen bytes.
+// Count pixels from In to Out, in 16-byte moves that the compiler inlines (a call of memcpy
+// costs more than the copy for a cell of a few dozen bytes), then the rest one by one: a tile
+// may be any width from 8 to 32.
 void CopyCell(uint32_t* Out, const uint32_t* In, int32_t Count)
 {
-    for (int32_t k = 0; k < Count; k += 4)
+    int32_t k = 0;
+    for (; k + 4 <= Count; k += 4)
         std::memcpy(Out + k, In + k, 4 * sizeof(uint32_t));
+    for (; k < Count; ++k)
+        Out[k] = In[k];
 }
 
 } // namespace

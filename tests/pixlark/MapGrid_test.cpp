@@ -633,23 +633,54 @@ TEST_F(MapGridTest, CellsShowTheirTilesAtEveryZoom)
         int32_t slot;
     };
     const Case cases[] = {
-        {0, 8, 8, gbcmGBC, false, 0},    {0, 16, 16, gbcmGBC, true, 0},     {0, 32, 8, gbcmGBCFiltered, false, 1},
-        {1, 8, 8, gbcmGBC, true, 0},     {2, 8, 16, gbcmGBC, false, 1},     {3, 16, 8, gbcmSGB, true, 0},
-        {2, 8, 8, gbcmPocket, false, 0}, {1, 32, 32, gbcmGameBoy, true, 1}, {5, 8, 8, gbcmGBC, true, 0},
+        {0, 8, 8, gbcmGBC, false, 0},
+        {0, 16, 16, gbcmGBC, true, 0},
+        {0, 32, 8, gbcmGBCFiltered, false, 1},
+        {1, 8, 8, gbcmGBC, true, 0},
+        {2, 8, 16, gbcmGBC, false, 1},
+        {3, 16, 8, gbcmSGB, true, 0},
+        {2, 8, 8, gbcmPocket, false, 0},
+        {1, 32, 32, gbcmGameBoy, true, 1},
+        {5, 8, 8, gbcmGBC, true, 0},
         {0, 16, 16, gbcmSGB, false, 0},
+        // Tiles may be any size from 8 to 32: cells of odd widths and heights.
+        {2, 9, 11, gbcmGBC, true, 0},
+        {0, 13, 9, gbcmGBC, false, 0},
+        {3, 31, 17, gbcmGBCFiltered, true, 1},
     };
-    for (const Case& c : cases) {
-        Controller->ColorMode = c.mode;
-        Controller->ColorSetSlot = c.slot;
-        Grid->PropColors = c.propColors;
-        Configure(c.tileWidth, c.tileHeight, 12, 30, 30, ckVaried);
-        Grid->SetZoomFactor(c.zoom);
-        Grid->GetHorzBar().SetPosition(1);
-        Grid->SetSelZone(2, 1);
-        Grid->AddSelZone(4, 3);
-        ExpectPicture(*Grid, MapPicture(),
-                      "zoom " + std::to_string(c.zoom) + ", " + std::to_string(c.tileWidth) + "x" +
-                          std::to_string(c.tileHeight) + " tiles, mode " + std::to_string(c.mode));
+    // Varied cells, and plain ones, whose rows repeat the same few looks.
+    for (const CellKind kind : {ckVaried, ckPlain})
+        for (const Case& c : cases) {
+            Controller->ColorMode = c.mode;
+            Controller->ColorSetSlot = c.slot;
+            Grid->PropColors = c.propColors;
+            Configure(c.tileWidth, c.tileHeight, 12, 30, 30, kind);
+            Grid->SetZoomFactor(c.zoom);
+            Grid->GetHorzBar().SetPosition(1);
+            Grid->SetSelZone(2, 1);
+            Grid->AddSelZone(4, 3);
+            ExpectPicture(*Grid, MapPicture(),
+                          "zoom " + std::to_string(c.zoom) + ", " + std::to_string(c.tileWidth) + "x" +
+                              std::to_string(c.tileHeight) + " tiles, mode " + std::to_string(c.mode) + ", cells " +
+                              std::to_string(kind));
+        }
+}
+
+// A row of alike cells that ends exactly at the surface's right edge: the last cell's pixels
+// stay in their own row, whatever the tile's width.
+TEST_F(MapGridTest, CellsEndingAtTheSurfacesEdgeStayInTheirRow)
+{
+    const int32_t bar = Grid->GetVertBar().GetWidth();
+    for (const int32_t tileWidth : {9, 10, 13, 8}) {
+        Configure(tileWidth, 8, 1, 30, 30, ckPlain); // one tile: every cell is alike
+        for (const int32_t zoom : {1, 2, 3}) {
+            Grid->SetZoomFactor(zoom);
+            // Both bars show: the area is 7 cells wide.
+            Resize(28 + 7 * zoom * tileWidth + bar + 2, 150);
+            ASSERT_EQ(SW(), 7 * ZW());
+            ExpectPicture(*Grid, MapPicture(),
+                          std::to_string(tileWidth) + "-pixel tiles at zoom " + std::to_string(zoom));
+        }
     }
 }
 
