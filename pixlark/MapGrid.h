@@ -69,7 +69,8 @@ public:
     platform::TList* GetTileData() const { return FTileData; }
     void SetTileData(platform::TList* Value) { FTileData = Value; }
     // The map (not owned; nullptr for none). An assigned map sets the bars' ranges and lays the
-    // control out; nothing is painted. The host calls this again after resizing the map.
+    // control out without a paint of its own (a bar position brought into the new range
+    // repaints, as every bar move does). The host calls this again after resizing the map.
     TGBMapType* GetMapData() const { return FMapData; }
     void SetMapData(TGBMapType* Value);
 
