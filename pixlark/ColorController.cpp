@@ -134,9 +134,13 @@ void TGBColorController::SetSGBSets(const TGBColorSets& Value)
 
 int32_t TGBColorController::TileColorIndex(const TGBTile& tile, int32_t x, int32_t y) const
 {
-    const int32_t set = std::min<int32_t>(tile.ColorSet[std::clamp(ColorSetSlot, 0, 1)], 7);
     const int32_t value = std::min<int32_t>(tile.Pixels[y * 32 + x], 3);
-    return set * 4 + value;
+    return TileColorSet(tile) * 4 + value;
+}
+
+int32_t TGBColorController::TileColorSet(const TGBTile& tile) const
+{
+    return std::min<int32_t>(tile.ColorSet[std::clamp(ColorSetSlot, 0, 1)], 7);
 }
 
 void TGBColorController::BuildMode(TGBColorMode mode, const TGBColorSets& base)

@@ -79,6 +79,9 @@ public:
     // above 3 as 3 and a slot outside 0..1 as the nearer of the two, so that no view reads past
     // the record or the table. Add 32 * g for colour group g.
     int32_t TileColorIndex(const TGBTile& tile, int32_t x, int32_t y) const;
+    // The colour set (0..7) that colours `tile` under the current ColorSetSlot, read as
+    // TileColorIndex reads it.
+    int32_t TileColorSet(const TGBTile& tile) const;
 
     TGBColorMode ColorMode = gbcmPocket; // written directly by the host; needs no rebuild
     TGBPalette Palette{}; // read only; write through SetPalette

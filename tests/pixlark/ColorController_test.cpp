@@ -147,7 +147,7 @@ TEST(ReadableTextColor, WhiteWhenTwoOfTheThreeBytesAreBelow0x20)
         EXPECT_EQ(ReadableTextColor(background), text) << std::hex << background;
 }
 
-TEST_F(ControllerFixture, TileColorIndexStaysInsideRecordAndTable)
+TEST_F(ControllerFixture, TileColorIndexAndSetStayInsideRecordAndTable)
 {
     struct Case {
         uint8_t set0, set1, value;
@@ -165,6 +165,8 @@ TEST_F(ControllerFixture, TileColorIndexStaysInsideRecordAndTable)
         controller.ColorSetSlot = c.slot;
         EXPECT_EQ(controller.TileColorIndex(tile, 31, 31), c.index)
             << int(c.set0) << "/" << int(c.set1) << " value " << int(c.value) << " slot " << c.slot;
+        EXPECT_EQ(controller.TileColorSet(tile), c.index / 4)
+            << int(c.set0) << "/" << int(c.set1) << " slot " << c.slot;
     }
 }
 
