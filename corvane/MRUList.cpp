@@ -377,10 +377,10 @@ bool TMRUFileList::Save()
     if (AutoSaveName.empty() || AutoSaveKey.empty())
         return false;
     CheckSavable();
-    platform::TIniFile ini(AutoSaveName);
-    ini.EraseSection(AutoSaveKey);
+    std::vector<std::pair<std::string, std::string>> entries;
     for (int32_t i = 0; i < FItems.GetCount(); ++i)
-        ini.WriteString(AutoSaveKey, "F" + platform::IntToStr(i), FItems[i]);
+        entries.emplace_back("F" + platform::IntToStr(i), FItems[i]);
+    platform::TIniFile(AutoSaveName).WriteSection(AutoSaveKey, entries); // one change: never half a list
     return true;
 }
 

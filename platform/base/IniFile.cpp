@@ -344,33 +344,48 @@ int32_t TIniFile::ReadInteger(const std::string& Section, const std::string& Ide
     return TryStrToInt(ReadString(Section, Ident, "")).value_or(Default);
 }
 
-void TIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value)
+namespace {
+
+// Raises EIniFileException when the entry could not be read back as written.
+void CheckWritable(const std::string& FileName, const std::string& Section, const std::string& Ident,
+                   const std::string& Value)
 {
     const auto refuse = [&](const std::string& what, const std::string& why) {
         if (!why.empty())
             throw EIniFileException("Cannot write key \"" + Ident + "\" of section \"" + Section + "\" to \"" +
-                                    FFileName + "\": " + what + " " + why);
+                                    FileName + "\": " + what + " " + why);
     };
     refuse("the section", Unwritable(Section, true));
     refuse("the section", Section.find(']') != std::string::npos ? "holds ']'" : "");
     refuse("the key", Unwritable(Ident, true));
     refuse("the key", Ident.find('=') != std::string::npos ? "holds '='" : "");
     refuse("the value", Unwritable(Value, false));
-    const std::string line = Ident + "=" + Value;
-    refuse("the line", std::max(line.size(), Section.size() + 2) > static_cast<size_t>(MaxIniLineLength)
+    const size_t length = Ident.size() + 1 + Value.size();
+    refuse("the line", std::max(length, Section.size() + 2) > static_cast<size_t>(MaxIniLineLength)
                            ? "is longer than " + IntToStr(MaxIniLineLength) + " bytes"
                            : "");
+}
+
+// The section of that name, added at the end of the file (after a blank line) when missing.
+TIniSection& SectionToWrite(TIniText& ini, const std::string& Section)
+{
+    if (TIniSection* s = FindSection(ini, Section))
+        return *s;
+    if (!ini.Sections.empty() || !ini.Preamble.empty()) {
+        auto& last = ini.Sections.empty() ? ini.Preamble : ini.Sections.back().Lines;
+        if (last.empty() || !Trim(last.back()).empty())
+            last.emplace_back();
+    }
+    return ini.Sections.emplace_back(TIniSection{Section, {}});
+}
+
+} // namespace
+
+void TIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value)
+{
+    CheckWritable(FFileName, Section, Ident, Value);
     ChangeFile(FFileName, FInConfigFolder, [&](TIniText& ini) {
-        TIniSection* s = FindSection(ini, Section);
-        if (!s) {
-            if (!ini.Sections.empty() || !ini.Preamble.empty()) {
-                auto& last = ini.Sections.empty() ? ini.Preamble : ini.Sections.back().Lines;
-                if (last.empty() || !Trim(last.back()).empty())
-                    last.emplace_back();
-            }
-            s = &ini.Sections.emplace_back(TIniSection{Section, {}});
-        }
-        auto& lines = s->Lines;
+        auto& lines = SectionToWrite(ini, Section).Lines;
         auto same = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return HasKey(l, Ident); });
         if (same != lines.end()) {
             const TEntry old = *EntryOf(*same);
@@ -381,7 +396,28 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Ident,
         }
         auto lastText =
             std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return !Trim(l).empty(); });
-        lines.insert(lastText.base(), line);
+        lines.insert(lastText.base(), Ident + "=" + Value);
+        return true;
+    });
+}
+
+void TIniFile::WriteSection(const std::string& Section, const std::vector<std::pair<std::string, std::string>>& Entries)
+{
+    for (const auto& [ident, value] : Entries)
+        CheckWritable(FFileName, Section, ident, value);
+    ChangeFile(FFileName, FInConfigFolder, [&](TIniText& ini) {
+        std::vector<std::string> lines;
+        for (const auto& [ident, value] : Entries)
+            lines.push_back(ident + "=" + value);
+        auto& section = SectionToWrite(ini, Section).Lines;
+        // Blank lines after the entries (before the next section) stay where they were.
+        auto lastText =
+            std::find_if(section.rbegin(), section.rend(), [](const std::string& l) { return !Trim(l).empty(); });
+        std::vector<std::string> tail(lastText.base(), section.end());
+        lines.insert(lines.end(), tail.begin(), tail.end());
+        if (lines == section)
+            return false;
+        section = std::move(lines);
         return true;
     });
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -73,6 +75,11 @@ public:
     void ReadSection(const std::string& Section, TStrings& Strings) const;
     void ReadSectionValues(const std::string& Section, TStrings& Strings) const;
     bool SectionExists(const std::string& Section) const;
+
+    // Replaces every line of the section (comments too) with Entries, key=value in their order,
+    // in one change of the file: a reader, or the file after a crash, has either the old section
+    // or the new one. Each entry is checked as WriteString checks it before anything is written.
+    void WriteSection(const std::string& Section, const std::vector<std::pair<std::string, std::string>>& Entries);
 
     // Removes the section with all its lines; a missing section changes nothing.
     void EraseSection(const std::string& Section);

@@ -605,15 +605,15 @@ TEST_F(MRUList, AnUnreadableFilePassesItsErrorOutOfLoad)
 
 TEST_F(MRUList, ASaveThatFailsHalfwayLeavesAWholeFile)
 {
-    // Whichever write fails, the file is a whole ini file: the other section intact, and the
-    // list's section the old one, empty, or the new list's first names.
+    // Whichever file operation fails, the file is a whole ini file: the other section intact,
+    // and the list's section either the old one or the whole new list, never a part of it.
     int64_t failAt = 1;
     for (; failAt < 200; ++failAt) {
         SCOPED_TRACE(failAt);
-        Put("[MRU Items]\nF0=old\n[Other]\nk=v\n");
-        List = std::make_unique<TMRUFileList>(nullptr);
+        List = std::make_unique<TMRUFileList>(nullptr); // the one it replaces saves as it goes
         List->AutoSave = false;
         List->AutoSaveName = PathOf("recent.ini");
+        Put("[MRU Items]\nF0=old\n[Other]\nk=v\n");
         for (const char* name : {"a", "b", "c"})
             List->AddItem(name);
         bool fired = false;
@@ -632,13 +632,13 @@ TEST_F(MRUList, ASaveThatFailsHalfwayLeavesAWholeFile)
         back.AutoSaveName = List->AutoSaveName;
         back.Load();
         const std::string names = Joined(back.GetItems());
-        EXPECT_TRUE(names == "old" || names == "" || names == "a" || names == "a b" || names == "a b c") << names;
+        EXPECT_TRUE(names == "old" || names == "a b c") << names;
         if (!fired) {
             EXPECT_EQ(names, "a b c");
             break;
         }
     }
-    EXPECT_GT(failAt, 4) << "a save takes several writes";
+    EXPECT_GT(failAt, 1) << "no failure of the save was tried";
     EXPECT_LT(failAt, 200) << "a save without a failure was never reached";
 }
 
