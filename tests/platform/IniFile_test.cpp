@@ -117,6 +117,21 @@ TEST_F(IniFileTest, ChangesKeepCommentsBlankLinesAndTheFilesSpelling)
     EXPECT_EQ(FileText(name), "; kept\n[Tail]\ny=2\n\n[Main]\na=b\n");
 }
 
+// A section written whole takes the place of the old one, every line of it, and leaves the
+// other sections and the blank line before the next section; a missing one goes at the end.
+// An entry that could not be read back is refused before the file changes.
+TEST_F(IniFileTest, WriteSectionReplacesTheWholeSectionInOneChange)
+{
+    const std::string name = Make("[A]\nx=1\n[List]\n; old\nF0=old\nF7=stale\n\n[B]\ny=2\n");
+    TIniFile ini(name);
+    ini.WriteSection("list", {{"F0", "a"}, {"F1", "b"}});
+    EXPECT_EQ(FileText(name), "[A]\nx=1\n[List]\nF0=a\nF1=b\n\n[B]\ny=2\n");
+    ini.WriteSection("New", {{"k", "v"}});
+    EXPECT_EQ(FileText(name), "[A]\nx=1\n[List]\nF0=a\nF1=b\n\n[B]\ny=2\n\n[New]\nk=v\n");
+    EXPECT_THROW(ini.WriteSection("List", {{"F0", "fine"}, {"F1", "two\nlines"}}), EIniFileException);
+    EXPECT_EQ(ini.ReadString("List", "F0", ""), "a");
+}
+
 TEST_F(IniFileTest, DeleteKeyRemovesEveryEntryOfTheKeyAndMissingThingsChangeNothing)
 {
     const std::string name = Make("[S]\nk=1\nother=2\nK=3\n");
