@@ -8,6 +8,20 @@ namespace pixlark {
 
 using platform::TCanvas;
 
+const platform::TClassInfo TGBPixelGrid::ClassInfo = platform::MakeClassInfo<TGBPixelGrid>(
+    "TGBPixelGrid", &platform::TWinControl::ClassInfo,
+    {
+        platform::TPublished<TGBPixelGrid>::Enumeration("TileSize", GBTileSizeNames, &TGBPixelGrid::GetTileSize,
+                                                        &TGBPixelGrid::SetTileSize),
+        platform::TPublished<TGBPixelGrid>::Integer("PixelSize", &TGBPixelGrid::GetPixelSize,
+                                                    &TGBPixelGrid::SetPixelSize),
+        platform::TPublished<TGBPixelGrid>::Boolean("GridLines", &TGBPixelGrid::GetGridLines,
+                                                    &TGBPixelGrid::SetGridLines),
+        platform::TPublished<TGBPixelGrid>::Boolean("NibbleMarkers", &TGBPixelGrid::GetNibbleMarkers,
+                                                    &TGBPixelGrid::SetNibbleMarkers),
+        platform::TPublished<TGBPixelGrid>::Boolean("Freezed", &TGBPixelGrid::Freezed, &TGBPixelGrid::Freezed),
+    });
+
 namespace {
 constexpr platform::TColor FrameColor = platform::clBlack;
 constexpr platform::TColor MarkerColor = 0xFF0000; // pure blue

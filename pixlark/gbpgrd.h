@@ -13,6 +13,9 @@ namespace pixlark {
 
 class TGBPixelGrid : public platform::TCustomControl {
 public:
+    static const platform::TClassInfo ClassInfo; // publishes TileSize, PixelSize, GridLines, NibbleMarkers, Freezed
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     explicit TGBPixelGrid(platform::TComponent* AOwner);
     ~TGBPixelGrid() override;
 

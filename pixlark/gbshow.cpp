@@ -7,6 +7,15 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TGBShowCase::ClassInfo = platform::MakeClassInfo<TGBShowCase>(
+    "TGBShowCase", &platform::TWinControl::ClassInfo,
+    {
+        platform::TPublished<TGBShowCase>::Enumeration("TileSize", GBTileSizeNames, &TGBShowCase::GetTileSize,
+                                                       &TGBShowCase::SetTileSize),
+        platform::TPublished<TGBShowCase>::Integer("TileCount", &TGBShowCase::GetTileCount, &TGBShowCase::SetTileCount),
+        platform::TPublished<TGBShowCase>::Boolean("Freezed", &TGBShowCase::Freezed, &TGBShowCase::Freezed),
+    });
+
 namespace {
 constexpr int32_t Zoom = 3; // screen pixels per tile pixel, each way
 } // namespace

@@ -17,6 +17,9 @@ namespace pixlark {
 
 class TGBShowCase : public platform::TCustomControl {
 public:
+    static const platform::TClassInfo ClassInfo; // publishes TileSize, TileCount, Freezed
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     explicit TGBShowCase(platform::TComponent* AOwner);
     ~TGBShowCase() override;
 

@@ -11,6 +11,19 @@ namespace pixlark {
 
 using platform::TColor;
 
+const platform::TClassInfo TGBTileList::ClassInfo = platform::MakeClassInfo<TGBTileList>(
+    "TGBTileList", &platform::TWinControl::ClassInfo,
+    {
+        platform::TPublished<TGBTileList>::Enumeration("TileSize", GBTileSizeNames, &TGBTileList::GetTileSize,
+                                                       &TGBTileList::SetTileSize),
+        platform::TPublished<TGBTileList>::Integer("TileCount", &TGBTileList::GetTileCount, &TGBTileList::SetTileCount),
+        platform::TPublished<TGBTileList>::Integer("SelTile", &TGBTileList::GetSelTile, &TGBTileList::SetSelTile),
+        platform::TPublished<TGBTileList>::Boolean("Freezed", &TGBTileList::Freezed, &TGBTileList::Freezed),
+        platform::TPublished<TGBTileList>::Boolean("TabStop", &TGBTileList::TabStop, &TGBTileList::TabStop, false),
+        platform::TPublished<TGBTileList>::Integer("TabOrder", &TGBTileList::GetTabOrder, &TGBTileList::SetTabOrder,
+                                                   -1),
+    });
+
 namespace {
 
 constexpr int32_t GlyphWidth = 5;

@@ -33,6 +33,9 @@ using TOnBeforeSelectEvent = std::function<void(platform::TObject* Sender, bool&
 // the tile kept in view: selecting moves it to the selected tile, and scrolling moves it alone.
 class TGBTileList : public platform::TCustomControl {
 public:
+    static const platform::TClassInfo ClassInfo; // publishes TileSize, TileCount, SelTile, Freezed, TabStop, TabOrder
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     // Width of the number column left of the tiles, in pixels.
     static constexpr int32_t NumberWidth = 23;
     static constexpr int32_t BookmarkCount = 3;
