@@ -19,10 +19,10 @@ constexpr platform::TUnitProc Register = platform::RegisterOneComponent<Class, P
 const platform::TPackageInfo Info{
     "pixlark",
     {
-        {"gbconst"},      {"GBTileSet"},     {"GBTiles2bpp"},    {"ColorController"}, {"GBCCBitmap"},
-        {"gbpgrd"},       {"gbtlst"},        {"gbshow"},         {"ROMGrid"},         {"CartInfo"},
-        {"GBCartHeader"}, {"Resources"},     {"GBCartList"},     {"GBPack"},          {"GBDataArray"},
-        {"GBExport"},     {"GBPicture"},     {"GBORecordFile"},  {"gbofile"},         {"ProGboFile"},
+        {"gbconst"},        {"GBTileSet"},      {"GBTiles2bpp"},   {"ColorController"}, {"GBCCBitmap"},
+        {"gbpgrd"},         {"gbtlst"},         {"gbshow"},        {"ROMGrid"},         {"CartInfo"},
+        {"GBCartHeader"},   {"Resources"},      {"GBCartList"},    {"GBPack"},          {"GBDataArray"},
+        {"GBExport"},       {"GBPicture"},      {"GBORecordFile"}, {"gbofile"},         {"ProGboFile"},
         {"GBDocumentFile"}, {"GBTileDocument"}, {"GBMapDocument"}, {"GBTileExchanger"}, {"Pixlark"},
     },
     {

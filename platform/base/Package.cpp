@@ -24,7 +24,8 @@ std::vector<TPackageRecord>& Packages()
 std::vector<TPackageRecord>::iterator FindRecord(const std::string& Name)
 {
     auto& packages = Packages();
-    return std::find_if(packages.begin(), packages.end(), [&](const TPackageRecord& r) { return r.Info->Name == Name; });
+    return std::find_if(packages.begin(), packages.end(),
+                        [&](const TPackageRecord& r) { return r.Info->Name == Name; });
 }
 
 void CheckRequirements(const TPackageInfo& Info)

@@ -139,8 +139,9 @@ TEST_F(PackageTest, AFailedRegistrationLeavesThePackageUnloaded)
         RegisterPackage(Top);
         FAIL() << "loaded";
     } catch (const EPackageError& e) {
-        EXPECT_STREQ(e.what(),
-                     "Package top cannot register its components: Class TDial is already registered on page \"Elsewhere\"");
+        EXPECT_STREQ(
+            e.what(),
+            "Package top cannot register its components: Class TDial is already registered on page \"Elsewhere\"");
     }
     EXPECT_FALSE(IsPackageLoaded("top"));
     EXPECT_EQ(Pages(), (std::vector<std::string>{"Elsewhere: TDial", "Controls: TKnob"}));
@@ -183,7 +184,8 @@ TEST_F(PackageTest, PackageFilesTheLoaderRefusesNameTheFileAndTheReason)
          "Cannot load package /nonexistent/libnone.so: /nonexistent/libnone.so: cannot open shared object file: No "
          "such file or directory"},
         // A real library without an entry of its own (the C library's dependencies have none).
-        {"libm.so.6", "Cannot load package libm.so.6: it is not a package (it exports no PlatformPackageInfo of its own)"},
+        {"libm.so.6",
+         "Cannot load package libm.so.6: it is not a package (it exports no PlatformPackageInfo of its own)"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,0 +1,253 @@
+// Pixlark and Corvane as packages: their registration tables against the pages and classes the
+// libraries document, the units' dependency order against the sources' includes, loading and
+// unloading the real libraries, and every registered class made by name with its properties.
+#include <corvane/Corvane.h>
+#include <pixlark/Pixlark.h>
+#include <platform/base/Component.h>
+#include <platform/base/ComponentRegistry.h>
+#include <platform/base/Package.h>
+#include <platform/base/Stream.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// The documented registration tables, in their order: unit, class, page.
+struct TRow {
+    std::string Package, Unit, Class, Page;
+};
+const std::vector<TRow> DocumentedRows{
+    {"corvane", "MRUList", "TMRUFileList", "My Controls"},
+    {"corvane", "Impstringgrid", "TImpStringgrid", "Samples"},
+    {"corvane", "ExpBtn", "TExpButton", "Extensions"},
+    {"pixlark", "gbpgrd", "TGBPixelGrid", "Gameboy"},
+    {"pixlark", "gbtlst", "TGBTileList", "Gameboy"},
+    {"pixlark", "gbshow", "TGBShowCase", "Extensions"},
+    {"pixlark", "gbcbtn", "TGBColorButton", "Gameboy"},
+    {"pixlark", "MapGrid", "TMapGrid", "Gameboy"},
+    {"pixlark", "GBPropEdit", "TGBPropEdit", "Gameboy"},
+    {"pixlark", "ROMGrid", "TROMGrid", "Gameboy"},
+    {"pixlark", "GBCartList", "TGBCartList", "Gameboy"},
+    {"pixlark", "GBColorSetSelector", "TGBColorSetSelector", "Gameboy"},
+    {"pixlark", "GBColorCombo", "TGBColorCombo", "Gameboy"},
+    {"pixlark", "GBCCColGrid", "TGBCCColGrid", "Gameboy"},
+    {"pixlark", "GammaPanel", "TGammaPanel", "Gameboy"},
+};
+
+// A unit exists once its header is in the tree; until then its row cannot be registered.
+bool UnitExists(const TRow& Row)
+{
+    return std::filesystem::exists(std::string(PIXLARK_SOURCE_DIR) + "/" + Row.Package + "/" + Row.Unit + ".h");
+}
+
+class PackagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterPackage(corvane::PackageInfo());
+        RegisterPackage(pixlark::PackageInfo());
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"pixlark", "corvane"})
+            if (IsPackageLoaded(name))
+                UnRegisterPackage(name);
+    }
+};
+
+TEST_F(PackagesTest, EveryUnitThatExistsHasItsDocumentedRowOnItsPageInTableOrder)
+{
+    std::map<std::string, std::vector<std::string>> expected, pending;
+    for (const TRow& row : DocumentedRows)
+        (UnitExists(row) ? expected : pending)[row.Page].push_back(row.Class);
+    std::map<std::string, std::vector<std::string>> registered;
+    for (const TPalettePage& page : GetPalettePages())
+        for (const TClassInfo* c : page.Classes)
+            registered[page.Name].push_back(c->Name);
+    EXPECT_EQ(registered, expected);
+
+    std::string missing;
+    for (const auto& [page, classes] : pending)
+        for (const std::string& c : classes)
+            missing += " " + c + " (\"" + page + "\")";
+    RecordProperty("not_registered_yet", missing);
+    if (!missing.empty())
+        std::cout << "Classes of the tables whose units do not exist yet:" << missing << "\n";
+    if (pending.empty()) {
+        EXPECT_EQ(registered["Gameboy"].size(), 11u);
+        EXPECT_EQ(registered["Extensions"], (std::vector<std::string>{"TExpButton", "TGBShowCase"}));
+    }
+}
+
+TEST_F(PackagesTest, EachRegistrationIsCreditedToItsPackageAndNamesAUnitOfIt)
+{
+    for (const TRow& row : DocumentedRows) {
+        if (!UnitExists(row))
+            continue;
+        const TPaletteEntry* entry = FindPaletteEntry(row.Class);
+        ASSERT_NE(entry, nullptr) << row.Class;
+        EXPECT_EQ(entry->Package, row.Package) << row.Class;
+    }
+    for (const TPackageInfo* info : {&corvane::PackageInfo(), &pixlark::PackageInfo()})
+        for (const TUnitRegistration& r : info->Registrations)
+            EXPECT_TRUE(std::any_of(info->Units.begin(), info->Units.end(),
+                                    [&](const TPackageUnit& u) { return u.Name == r.Unit; }))
+                << r.Unit << " registers but is no unit of " << info->Name;
+}
+
+TEST_F(PackagesTest, UnregisteringLeavesNoClassOfEitherLibrary)
+{
+    UnRegisterPackage("pixlark");
+    UnRegisterPackage("corvane");
+    EXPECT_TRUE(GetPalettePages().empty());
+    for (const TRow& row : DocumentedRows)
+        EXPECT_EQ(GetClass(row.Class), nullptr) << row.Class;
+}
+
+// The units a source file includes from the two libraries, by name.
+std::vector<std::string> IncludedUnits(const std::string& Library, const std::string& Unit)
+{
+    static const std::regex include(R"(#include <(pixlark|corvane)/(\w+)\.h>)");
+    std::vector<std::string> units;
+    for (const char* ext : {".h", ".cpp"}) {
+        std::ifstream file(std::string(PIXLARK_SOURCE_DIR) + "/" + Library + "/" + Unit + ext);
+        for (std::string line; std::getline(file, line);)
+            if (std::smatch m; std::regex_search(line, m, include) && m[2] != Unit)
+                units.push_back(m[1].str() + "/" + m[2].str());
+    }
+    return units;
+}
+
+TEST(PackageUnits, EveryUnitComesAfterTheUnitsItIncludesAndTheTablesListEveryUnit)
+{
+    for (const TPackageInfo* info : {&corvane::PackageInfo(), &pixlark::PackageInfo()}) {
+        std::vector<std::string> seen;
+        for (const TPackageUnit& unit : info->Units) {
+            for (const std::string& used : IncludedUnits(info->Name, unit.Name)) {
+                const std::string library = used.substr(0, used.find('/'));
+                const std::string name = used.substr(used.find('/') + 1);
+                if (library == info->Name) {
+                    EXPECT_NE(std::find(seen.begin(), seen.end(), name), seen.end())
+                        << unit.Name << " of " << info->Name << " comes before " << name << ", which it includes";
+                    continue;
+                }
+                auto required = std::find_if(info->Requires.begin(), info->Requires.end(),
+                                             [&](const TPackageRequirement& r) { return r.Package == library; });
+                ASSERT_NE(required, info->Requires.end()) << info->Name << " includes " << used;
+                EXPECT_NE(std::find(required->Units.begin(), required->Units.end(), name), required->Units.end())
+                    << unit.Name << " includes " << used << ", which " << info->Name << " does not list";
+            }
+            seen.push_back(unit.Name);
+        }
+        std::vector<std::string> headers;
+        for (const auto& f : std::filesystem::directory_iterator(std::string(PIXLARK_SOURCE_DIR) + "/" + info->Name))
+            if (f.path().extension() == ".h")
+                headers.push_back(f.path().stem().string());
+        std::sort(headers.begin(), headers.end());
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, headers) << "the units of " << info->Name;
+    }
+}
+
+TEST(PackageLibraries, LoadingTheLibrariesRegistersTheirClassesAndUnloadingTakesThemAway)
+{
+    try {
+        LoadPackage(PIXLARK_LIBRARY);
+        FAIL() << "pixlark loaded without corvane";
+    } catch (const EPackageError& e) {
+        EXPECT_EQ(e.what(), std::string("Cannot load package ") + PIXLARK_LIBRARY +
+                                ": Package corvane required by pixlark is not loaded");
+    }
+    EXPECT_EQ(GetClass("TGBPixelGrid"), nullptr);
+
+    // This test links both libraries, so the loader finds the same code and tables.
+    EXPECT_EQ(&LoadPackage(CORVANE_LIBRARY), &corvane::PackageInfo());
+    EXPECT_EQ(&LoadPackage(PIXLARK_LIBRARY), &pixlark::PackageInfo());
+    ASSERT_EQ(GetLoadedPackages().size(), 2u);
+    EXPECT_EQ(GetLoadedPackages()[1].File, PIXLARK_LIBRARY);
+    EXPECT_NE(GetClass("TGBPixelGrid"), nullptr);
+    EXPECT_THROW(UnloadPackage("corvane"), EPackageError);
+
+    UnloadPackage("pixlark");
+    UnloadPackage("corvane");
+    EXPECT_TRUE(GetLoadedPackages().empty());
+    EXPECT_TRUE(GetPalettePages().empty());
+    EXPECT_EQ(GetClass("TGBPixelGrid"), nullptr);
+}
+
+// The published properties each registered class declares itself, as a designer lists them.
+const std::map<std::string, std::vector<std::string>> OwnProperties{
+    {"TGBPixelGrid",
+     {"TileSize: enumeration (gbts8x8, gbts8x16, gbts16x16, gbts32x32), no default (always stored)",
+      "PixelSize: integer, no default (always stored)", "GridLines: boolean, no default (always stored)",
+      "NibbleMarkers: boolean, no default (always stored)", "Freezed: boolean, no default (always stored)"}},
+    {"TGBTileList",
+     {"TileSize: enumeration (gbts8x8, gbts8x16, gbts16x16, gbts32x32), no default (always stored)",
+      "TileCount: integer, no default (always stored)", "SelTile: integer, no default (always stored)",
+      "Freezed: boolean, no default (always stored)", "TabStop: boolean, default false",
+      "TabOrder: integer, default -1"}},
+    {"TGBShowCase",
+     {"TileSize: enumeration (gbts8x8, gbts8x16, gbts16x16, gbts32x32), no default (always stored)",
+      "TileCount: integer, no default (always stored)", "Freezed: boolean, no default (always stored)"}},
+    {"TROMGrid", {}},
+    {"TGBCartList", {"TabStop: boolean, default false", "taborder: integer, default -1"}},
+};
+
+TEST_F(PackagesTest, EveryRegisteredClassIsMadeByNameAndListsItsPublishedProperties)
+{
+    for (const TPalettePage& page : GetPalettePages())
+        for (const TClassInfo* c : page.Classes) {
+            SCOPED_TRACE(c->Name);
+            std::unique_ptr<TComponent> made(FindClass(c->Name).NewComponent(nullptr));
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->ClassName(), c->Name);
+            EXPECT_EQ(&made->ClassType(), c);
+            // Inherited ones first, the control's geometry among them.
+            ASSERT_TRUE(c->FindProperty("Left"));
+            std::vector<std::string> own;
+            for (const TPropInfo& p : c->Properties)
+                own.push_back(DescribeProperty(p));
+            auto known = OwnProperties.find(c->Name);
+            ASSERT_NE(known, OwnProperties.end()) << "no expected property list";
+            EXPECT_EQ(own, known->second);
+        }
+}
+
+TEST_F(PackagesTest, PropertiesWithoutDefaultsAreStoredAndReadBackThroughTheRegistry)
+{
+    TMemoryStream stream;
+    {
+        std::unique_ptr<TComponent> grid(FindClass("TGBPixelGrid").NewComponent(nullptr));
+        const TClassInfo& info = grid->ClassType();
+        info.FindProperty("TileSize")->SetOrdinal(*grid, 2);
+        info.FindProperty("PixelSize")->SetOrdinal(*grid, 6);
+        info.FindProperty("Freezed")->SetOrdinal(*grid, 1);
+        stream.WriteComponent(*grid);
+    }
+    const std::vector<uint8_t>& bytes = stream.GetBytes();
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("GridLines"), std::string::npos) << "false, but with no default it is stored";
+
+    stream.Seek(0, soBeginning);
+    std::unique_ptr<TComponent> read(stream.ReadComponent(nullptr));
+    const TClassInfo& info = read->ClassType();
+    EXPECT_EQ(read->ClassName(), "TGBPixelGrid");
+    EXPECT_EQ(info.FindProperty("TileSize")->GetOrdinal(*read), 2);
+    EXPECT_EQ(info.FindProperty("PixelSize")->GetOrdinal(*read), 6);
+    EXPECT_EQ(info.FindProperty("Freezed")->GetOrdinal(*read), 1);
+    // 16 x 16 tile pixels of 6 screen pixels and the frame.
+    EXPECT_EQ(info.FindProperty("Width")->GetOrdinal(*read), 97);
+}
+
+} // namespace
