@@ -55,16 +55,23 @@ std::string OrdinalText(const TPropInfo& Prop, int64_t Value)
 
 std::string DefaultText(const TPropInfo& Prop)
 {
+    std::optional<std::string> value;
     switch (Prop.Kind) {
-    case pkString: return Prop.DefaultString ? "default \"" + *Prop.DefaultString + "\"" : "no default (always stored)";
     case pkStrings:
     case pkCollection:
     case pkClass:
-    case pkComponent: return "stored when present";
+    case pkComponent: return Prop.Stored ? "stored when present and its rule holds" : "stored when present";
+    case pkString:
+        if (Prop.DefaultString)
+            value = "\"" + *Prop.DefaultString + "\"";
+        break;
     default:
-        return Prop.DefaultOrdinal ? "default " + OrdinalText(Prop, *Prop.DefaultOrdinal)
-                                   : "no default (always stored)";
+        if (Prop.DefaultOrdinal)
+            value = OrdinalText(Prop, *Prop.DefaultOrdinal);
     }
+    if (Prop.Stored)
+        return (value ? "default " + *value : "no default") + ", stored when its rule holds";
+    return value ? "default " + *value : "no default (always stored)";
 }
 
 } // namespace
@@ -91,10 +98,7 @@ std::string DescribeProperty(const TPropInfo& Prop)
     std::string text = Prop.Name + ": " + std::string(PropertyKindName(Prop.Kind));
     if (!Prop.ValueNames.empty())
         text += " (" + JoinNames(Prop.ValueNames, ~uint64_t{0}) + ")";
-    text += ", " + DefaultText(Prop);
-    if (Prop.Stored)
-        text += ", by rule";
-    return text;
+    return text + ", " + DefaultText(Prop);
 }
 
 } // namespace platform

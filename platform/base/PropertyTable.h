@@ -72,7 +72,7 @@ bool IsStoredProp(const TPropInfo& Prop, TPersistent& Object);
 
 // What a designer lists of a property: "NAME: KIND, DEFAULT" with the value names of an
 // enumeration or set, e.g. "TileSize: enumeration (gbts8x8, gbts8x16), no default (always
-// stored)", "TabStop: boolean, default false", "Font: object, stored when present, by rule".
+// stored)", "TabStop: boolean, default false", "Color: colour, no default, stored when its rule holds".
 std::string DescribeProperty(const TPropInfo& Prop);
 // The kind's name as DescribeProperty gives it ("integer", "string list").
 std::string_view PropertyKindName(TPropertyKind Kind);
