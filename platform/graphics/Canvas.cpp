@@ -331,15 +331,54 @@ void TCanvas::BrushCopy(const TRect& destRect, const TBitmap& bitmap, const TRec
                     ColorToPixel(transparent));
 }
 
+namespace {
+
+// The optional transparent pixel a bitmap is drawn with.
+std::optional<uint32_t> TransparentPixel(const TBitmap& bitmap)
+{
+    if (!bitmap.GetTransparent())
+        return std::nullopt;
+    return ColorToPixel(bitmap.GetTransparentColor());
+}
+
+// Source index of destination index `d` of `destSize` scaled from `sourceSize`: the source
+// pixel under the centre of the destination one, (d + 1/2) * source / dest.
+int32_t NearestSource(int64_t d, int64_t destSize, int64_t sourceSize)
+{
+    return static_cast<int32_t>((2 * d + 1) * sourceSize / (2 * destSize));
+}
+
+} // namespace
+
 void TCanvas::Draw(int32_t x, int32_t y, const TBitmap& bitmap)
 {
     if (!Surface || bitmap.GetEmpty())
         return;
-    std::optional<uint32_t> transparent;
-    if (bitmap.GetTransparent())
-        transparent = ColorToPixel(bitmap.GetTransparentColor());
     const TSurface& pixels = bitmap.GetSurface();
-    BlitSurface(pixels, {0, 0}, ToSurface(Bounds(x, y, pixels.Width, pixels.Height)), transparent);
+    BlitSurface(pixels, {0, 0}, ToSurface(Bounds(x, y, pixels.Width, pixels.Height)), TransparentPixel(bitmap));
+}
+
+void TCanvas::StretchDraw(const TRect& destRect, const TBitmap& bitmap)
+{
+    if (!Surface || bitmap.GetEmpty() || destRect.IsEmpty() || Clip.empty())
+        return;
+    const TRect dest = ToSurface(destRect);
+    // Only the rows and columns the clipping region can show are scaled.
+    TRect visible = Intersect(dest, Offset(GetClipRect(), Origin.X, Origin.Y));
+    if (visible.IsEmpty())
+        return;
+    const TSurface& source = bitmap.GetSurface();
+    std::vector<int32_t> columns(static_cast<size_t>(visible.Width()));
+    for (int32_t x = visible.Left; x < visible.Right; ++x)
+        columns[static_cast<size_t>(x - visible.Left)] = NearestSource(x - dest.Left, dest.Width(), source.Width);
+    std::vector<uint32_t> row(columns.size());
+    const std::optional<uint32_t> transparent = TransparentPixel(bitmap);
+    for (int32_t y = visible.Top; y < visible.Bottom; ++y) {
+        const uint32_t* from = source.Row(NearestSource(y - dest.Top, dest.Height(), source.Height));
+        for (size_t i = 0; i < columns.size(); ++i)
+            row[i] = from[columns[i]];
+        CopyRows(row.data(), 0, {visible.Left, y, visible.Right, y + 1}, transparent);
+    }
 }
 
 } // namespace platform

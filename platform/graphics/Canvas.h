@@ -86,6 +86,10 @@ public:
     // Draws `bitmap` unscaled with its top-left corner at (x, y); a transparent bitmap leaves
     // the pixels of its transparent colour undrawn.
     void Draw(int32_t x, int32_t y, const TBitmap& bitmap);
+    // Draws `bitmap` scaled to fill `destRect` by nearest neighbour: each destination pixel
+    // takes the source pixel under its centre. Transparency as Draw; an empty rectangle or
+    // bitmap draws nothing.
+    void StretchDraw(const TRect& destRect, const TBitmap& bitmap);
 
     // Copies `sourceRect` of `bitmap` to `destRect` one to one (the smaller size, as CopyRect),
     // leaving the pixels of `transparent` undrawn.

@@ -1,3 +1,4 @@
+#include <platform/graphics/Frame3D.h>
 #include <platform/graphics/Gdi.h>
 #include <platform/graphics/Text.h>
 
@@ -233,22 +234,11 @@ TEdgeColors BorderColors(bool outer, bool raised, uint32_t flags)
     return raised ? TEdgeColors{clBtnHighlight, clBtnShadow} : TEdgeColors{cl3DDkShadow, cl3DLight};
 }
 
-// One-pixel border on the sides in `flags`, then `r` shrinks past it. The bottom and right
-// sides are drawn last, so they own the corners they share with the top and left ones.
-void DrawBorder(TCanvas& canvas, TRect& r, TEdgeColors colors, uint32_t flags)
+// One border layer of DrawEdge on the sides in `flags`; `r` shrinks past it.
+void DrawLayer(TCanvas& canvas, TRect& r, bool outer, bool raised, uint32_t flags)
 {
-    if (r.IsEmpty())
-        return;
-    if (flags & BF_TOP)
-        FillWith(canvas, {r.Left, r.Top, r.Right, r.Top + 1}, colors.TopLeft);
-    if (flags & BF_LEFT)
-        FillWith(canvas, {r.Left, r.Top, r.Left + 1, r.Bottom}, colors.TopLeft);
-    if (flags & BF_BOTTOM)
-        FillWith(canvas, {r.Left, r.Bottom - 1, r.Right, r.Bottom}, colors.BottomRight);
-    if (flags & BF_RIGHT)
-        FillWith(canvas, {r.Right - 1, r.Top, r.Right, r.Bottom}, colors.BottomRight);
-    r = {r.Left + ((flags & BF_LEFT) ? 1 : 0), r.Top + ((flags & BF_TOP) ? 1 : 0),
-         r.Right - ((flags & BF_RIGHT) ? 1 : 0), r.Bottom - ((flags & BF_BOTTOM) ? 1 : 0)};
+    const TEdgeColors colors = BorderColors(outer, raised, flags);
+    FrameSides(canvas, r, colors.TopLeft, colors.BottomRight, flags);
 }
 
 } // namespace
@@ -259,9 +249,9 @@ bool DrawEdge(HDC dc, TRect& r, uint32_t edge, uint32_t flags)
         return false;
     TRect inside = r;
     if (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER))
-        DrawBorder(*dc, inside, BorderColors(true, edge & BDR_RAISEDOUTER, flags), flags);
+        DrawLayer(*dc, inside, true, edge & BDR_RAISEDOUTER, flags);
     if (edge & (BDR_RAISEDINNER | BDR_SUNKENINNER))
-        DrawBorder(*dc, inside, BorderColors(false, edge & BDR_RAISEDINNER, flags), flags);
+        DrawLayer(*dc, inside, false, edge & BDR_RAISEDINNER, flags);
     if ((flags & BF_MIDDLE) && !inside.IsEmpty())
         FillWith(*dc, inside, (flags & BF_MONO) ? clWindow : clBtnFace);
     if (flags & BF_ADJUST)

@@ -3,9 +3,11 @@
 #include <platform/testing/Testing.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Screen.h>
+#include <platform/ui/System.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform::testing {
@@ -153,6 +155,19 @@ void WhenWaiting(std::function<void(TCustomForm& Active)> Respond)
     };
 }
 
+TFakeClock::TFakeClock() : Now(GetTickCount())
+{
+    SetTickCountSource([this] { return Now; });
+}
+
+TFakeClock::~TFakeClock() { SetTickCountSource(nullptr); }
+
+void TFakeClock::Advance(uint32_t Milliseconds)
+{
+    Now += Milliseconds;
+    PumpUntilIdle();
+}
+
 TColor PixelAt(TControl& Control, int32_t X, int32_t Y)
 {
     const TSurface& s = FormOf(Control).GetSurface();
@@ -160,6 +175,30 @@ TColor PixelAt(TControl& Control, int32_t X, int32_t Y)
     if (!s.BoundsRect().Contains(p))
         return CLR_INVALID;
     return PixelToColor(s.Row(p.Y)[p.X]);
+}
+
+TSize TextSize(const TControl& Control, const std::string& Text)
+{
+    TCanvas measure;
+    measure.Font.Assign(Control.GetFont());
+    return measure.TextExtent(Text);
+}
+
+TRect InkBounds(TControl& Control, const TRect& Area, TColor Background)
+{
+    const TColor background = ColorToRGB(Background);
+    TRect box;
+    bool any = false;
+    for (int32_t y = Area.Top; y < Area.Bottom; ++y)
+        for (int32_t x = Area.Left; x < Area.Right; ++x) {
+            if (PixelAt(Control, x, y) == background)
+                continue;
+            box = any ? TRect{std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                              std::max(box.Bottom, y + 1)}
+                      : TRect{x, y, x + 1, y + 1};
+            any = true;
+        }
+    return box;
 }
 
 TColor ShownPixelAt(TCustomForm& Form, int32_t X, int32_t Y)

@@ -45,8 +45,29 @@ void PumpUntilIdle();
 // plays the user on it (Key, Click); the modal loop then goes on.
 void WhenWaiting(std::function<void(TCustomForm& Active)> Respond);
 
+// While it lives, GetTickCount stands still except when Advance moves it on, so what the loop
+// does after a pause (hints) happens when the test says and never by itself.
+class TFakeClock {
+public:
+    TFakeClock();
+    ~TFakeClock();
+    TFakeClock(const TFakeClock&) = delete;
+    TFakeClock& operator=(const TFakeClock&) = delete;
+    // Moves the clock on by Milliseconds, then handles what became due and everything else.
+    void Advance(uint32_t Milliseconds);
+
+private:
+    uint32_t Now;
+};
+
+// The size of Text drawn in Control's font (TextExtent): where tests expect captions to lie.
+TSize TextSize(const TControl& Control, const std::string& Text);
+
 // The colour at (X, Y) of Control's client area on its form's surface.
 TColor PixelAt(TControl& Control, int32_t X, int32_t Y);
+// The smallest rectangle (client pixels of Control) holding every pixel of Area whose colour is
+// not Background: where text or a glyph was drawn. Empty when there is none.
+TRect InkBounds(TControl& Control, const TRect& Area, TColor Background);
 // The colour the backend last showed at (X, Y) of the form's window.
 TColor ShownPixelAt(TCustomForm& Form, int32_t X, int32_t Y);
 

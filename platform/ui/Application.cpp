@@ -1,9 +1,12 @@
 #include <platform/base/Exception.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Form.h>
+#include <platform/ui/HintTracker.h>
 #include <platform/ui/MessageBox.h>
 #include <platform/ui/Screen.h>
+#include <platform/ui/System.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace platform {
@@ -48,6 +51,7 @@ TApplication::~TApplication()
     Destroying();
     // The forms need the backend to close their windows.
     DestroyComponents();
+    HintTracker.reset();
     if (Handle)
         ReleaseWindowHandle(Handle);
 }
@@ -131,12 +135,57 @@ bool TApplication::ProcessOne(int32_t WaitMs)
     }
     bool any = false;
     Guard(this, [&] { any = GetBackend().ProcessNativeEvents(0, Sources); });
-    if (any)
+    if (any || RunDueWakeup())
         return true;
     any = PaintAndPresent();
     if (!any && WaitMs != 0)
-        Guard(this, [&] { any = GetBackend().ProcessNativeEvents(WaitMs, Sources); });
+        Guard(this, [&] { any = GetBackend().ProcessNativeEvents(WaitBeforeWakeup(WaitMs), Sources); });
     return any;
+}
+
+THintTracker& TApplication::GetHintTracker()
+{
+    if (!HintTracker)
+        HintTracker = std::make_unique<THintTracker>(nullptr);
+    return *HintTracker;
+}
+
+void TApplication::WakeAt(const void* Key, uint32_t Tick, std::function<void()> F)
+{
+    CancelWake(Key);
+    Wakeups.push_back({Key, Tick, std::move(F)});
+}
+
+void TApplication::CancelWake(const void* Key)
+{
+    std::erase_if(Wakeups, [Key](const TWakeup& w) { return w.Key == Key; });
+}
+
+namespace {
+
+// Milliseconds from now to Tick, negative once it has passed (ticks wrap around).
+int32_t TicksUntil(uint32_t Tick) { return static_cast<int32_t>(Tick - GetTickCount()); }
+
+} // namespace
+
+bool TApplication::RunDueWakeup()
+{
+    auto due = std::find_if(Wakeups.begin(), Wakeups.end(), [](const TWakeup& w) { return TicksUntil(w.Tick) <= 0; });
+    if (due == Wakeups.end())
+        return false;
+    std::function<void()> run = std::move(due->Run);
+    Wakeups.erase(due); // first, so that the wake-up may ask for the next one
+    Guard(this, run);
+    return true;
+}
+
+int32_t TApplication::WaitBeforeWakeup(int32_t WaitMs) const
+{
+    for (const TWakeup& w : Wakeups) {
+        const int32_t until = std::max(TicksUntil(w.Tick), 0);
+        WaitMs = WaitMs < 0 ? until : std::min(WaitMs, until);
+    }
+    return WaitMs;
 }
 
 void TApplication::DispatchPosted(const TMsg& Msg)

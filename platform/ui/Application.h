@@ -12,10 +12,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 class TCustomForm;
+class THintTracker;
 
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 
@@ -74,6 +76,16 @@ public:
     void AddEventSource(int fd, std::function<void()> onReadable);
     void RemoveEventSource(int fd);
 
+    // When and where the hints of the application's controls show; made on first use.
+    THintTracker& GetHintTracker();
+
+    // Runs F once from the loop (Run, HandleMessage, ProcessMessages) when GetTickCount reaches
+    // Tick; a wait for input ends in time for it. Key names the wake-up: a later call with the
+    // same key replaces it. The loop's way for platform machinery to act after a pause (hints),
+    // not a timer for the libraries.
+    void WakeAt(const void* Key, uint32_t Tick, std::function<void()> F);
+    void CancelWake(const void* Key);
+
     // The application window's procedure; replaceable like a control's WindowProc.
     std::function<void(TMessage&)> WindowProc;
     intptr_t Perform(uint32_t Msg, uint32_t WParam, uint32_t LParam) override;
@@ -97,6 +109,14 @@ private:
     bool ProcessOne(int32_t WaitMs);
     void DispatchPosted(const TMsg& Msg);
     bool PaintAndPresent(); // true when a queued paint was carried out
+    bool RunDueWakeup(); // true when one was due and ran
+    int32_t WaitBeforeWakeup(int32_t WaitMs) const; // WaitMs shortened to the earliest wake-up
+
+    struct TWakeup {
+        const void* Key;
+        uint32_t Tick;
+        std::function<void()> Run;
+    };
 
     HWND Handle = 0;
     TCustomForm* MainForm = nullptr;
@@ -104,6 +124,8 @@ private:
     std::string BackendName;
     std::unique_ptr<TBackend> Backend;
     TEventSources Sources;
+    std::vector<TWakeup> Wakeups;
+    std::unique_ptr<THintTracker> HintTracker;
 };
 
 // The program's application object; exists for the whole run of the program.

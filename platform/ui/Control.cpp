@@ -398,6 +398,14 @@ void TControl::SetCaption(const std::string& Value)
     Perform(CM_TEXTCHANGED, 0, 0);
 }
 
+bool TControl::GetShowHint() const { return ParentShowHint && Parent ? Parent->GetShowHint() : ShowHint; }
+
+void TControl::SetShowHint(bool Value)
+{
+    ShowHint = Value;
+    ParentShowHint = false;
+}
+
 bool TControl::GetMouseCapture() const { return GetCaptureControl() == this; }
 
 void TControl::SetMouseCapture(bool Value)

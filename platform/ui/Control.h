@@ -67,6 +67,9 @@ constexpr TCursor crNo = -18;
 constexpr TCursor crHandPoint = -21;
 constexpr TCursor crSizeAll = -22;
 
+// How a caption sits across its control (labels, panels).
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
 // Handled := true stops the wheel from going on to the parent.
@@ -175,11 +178,15 @@ public:
     const std::string& GetText() const { return Caption; }
     void SetText(const std::string& Value) { SetCaption(Value); }
 
-    // The help text shown over the control when ShowHint is on (or, with ParentShowHint, when
-    // the parent shows hints). The platform stores these; it shows no hint windows yet.
+    // The help text shown in a hint window when the pointer rests over the control (the part
+    // before a "|"); an empty one shows the nearest parent's.
     std::string Hint;
-    bool ShowHint = false;
-    bool ParentShowHint = true;
+    // Whether hints show over the control: its own ShowHint, or with ParentShowHint (the
+    // default) the parent's answer. Setting ShowHint turns ParentShowHint off.
+    bool GetShowHint() const;
+    void SetShowHint(bool Value);
+    bool GetParentShowHint() const { return ParentShowHint; }
+    void SetParentShowHint(bool Value) { ParentShowHint = Value; }
 
     TControlStyle ControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
     TControlState ControlState = 0;
@@ -285,6 +292,8 @@ private:
     bool UpdatingFromParent = false; // Font/Color is being copied from the parent
     TCursor Cursor = crDefault;
     TPopupMenu* PopupMenu = nullptr;
+    bool ShowHint = false;
+    bool ParentShowHint = true;
     TAlign Align = alNone;
     std::string Caption;
     std::unique_ptr<TCanvas> Canvas;

@@ -2,6 +2,7 @@
 #include <platform/base/ScopeExit.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Form.h>
+#include <platform/ui/HintTracker.h>
 #include <platform/ui/MenuTracker.h>
 #include <platform/ui/Popup.h>
 #include <platform/ui/Screen.h>
@@ -38,6 +39,15 @@ uint32_t ButtonMessage(TMouseButton b, bool down, bool dbl)
 {
     uint32_t base = b == mbLeft ? WM_LBUTTONDOWN : b == mbRight ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
     return down ? (dbl ? base + 2 : base) : base + 1;
+}
+
+// The character an Alt key press names: the one it types, else a letter's or digit's own key.
+uint32_t AcceleratorChar(const TInputEvent& Event)
+{
+    if (Event.Char != 0 && Event.Char <= 0xFF)
+        return Event.Char;
+    const bool letter = Event.Key >= 'A' && Event.Key <= 'Z', digit = Event.Key >= '0' && Event.Key <= '9';
+    return letter || digit ? Event.Key : 0;
 }
 
 } // namespace
@@ -358,9 +368,7 @@ void TCustomForm::CMDialogKey(TMessage& Message)
         // Arrows move among the siblings of the focused control, tab stop or not.
         if (ActiveControl && ActiveControl->GetParent()) {
             bool forward = Message.WParam == VK_RIGHT || Message.WParam == VK_DOWN;
-            TWinControl* parent = ActiveControl->GetParent();
-            TWinControl* next = parent->FindNextControl(ActiveControl, forward, false);
-            if (next && next->GetParent() == parent)
+            if (TWinControl* next = ActiveControl->GetParent()->FindNextControl(ActiveControl, forward, false, true))
                 next->SetFocus();
             Message.Result = 1;
         }
@@ -386,11 +394,14 @@ void TCustomForm::HandleInput(const TInputEvent& Event)
     case ikMouseLeave:
         if (!GetCaptureControl())
             SetMouseControl(nullptr);
+        Application->GetHintTracker().MouseMoved(nullptr, {}, 0);
         break;
     case ikKeyDown:
     case ikKeyUp:
     case ikChar:
         SetKeyboardShiftState(Event.Shift);
+        if (Event.Kind == ikKeyDown)
+            Application->GetHintTracker().CancelHint();
         RouteKey(Event);
         break;
     case ikResize: SetBounds(GetLeft(), GetTop(), Event.Size.X, Event.Size.Y); break;
@@ -402,6 +413,7 @@ void TCustomForm::HandleInput(const TInputEvent& Event)
     case ikClose: Perform(WM_CLOSE, 0, 0); break;
     case ikActivate: Screen->SetActiveForm(this); break;
     case ikDeactivate:
+        Application->GetHintTracker().CancelHint();
         if (TControl* capture = GetCaptureControl(); capture && capture->GetParentForm() == this)
             capture->Perform(WM_CANCELMODE, 0, 0);
         break;
@@ -452,6 +464,10 @@ void TCustomForm::RouteMouse(const TInputEvent& Event)
         return;
     TControl* under = MouseTarget(Event.Pos);
     SetMouseControl(under);
+    if (Event.Kind == ikMouseMove)
+        Application->GetHintTracker().MouseMoved(under, ClientToScreen(Event.Pos), Event.Shift);
+    else if (Event.Kind != ikMouseUp)
+        Application->GetHintTracker().CancelHint();
     uint32_t keys = ShiftStateToKeys(Event.Shift);
     if (Event.Kind == ikMouseDown)
         keys |= ButtonKey(Event.Button);
@@ -497,7 +513,11 @@ void TCustomForm::RouteKey(const TInputEvent& Event)
         // it back with PeekMessage.
         if (Event.Char != 0 && !alt)
             PostMessage(target->GetHandle(), WM_CHAR, Event.Char, 1);
-        if (target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, Event.Key, 1) == 0)
+        if (target->Perform(alt ? WM_SYSKEYDOWN : WM_KEYDOWN, Event.Key, 1) != 0)
+            break;
+        // A key nobody used: Alt with a character is first a control's accelerator (a label's
+        // "&R", say), then the menu bar's.
+        if (!alt || Perform(CM_DIALOGCHAR, AcceleratorChar(Event), 0) == 0)
             MenuBarKeyDown(*this, Event.Key, Event.Shift);
         break;
     case ikKeyUp:

@@ -6,8 +6,22 @@
 
 namespace platform {
 
+namespace {
+
+std::function<uint32_t()>& TickCountSource()
+{
+    static std::function<uint32_t()> source;
+    return source;
+}
+
+} // namespace
+
+void SetTickCountSource(std::function<uint32_t()> Source) { TickCountSource() = std::move(Source); }
+
 uint32_t GetTickCount()
 {
+    if (TickCountSource())
+        return TickCountSource()();
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<uint32_t>(static_cast<uint64_t>(t.tv_sec) * 1000u + static_cast<uint64_t>(t.tv_nsec) / 1000000u);

@@ -160,7 +160,8 @@ void CollectTabOrder(const std::vector<TWinControl*>& list, std::vector<TWinCont
 
 } // namespace
 
-TWinControl* TWinControl::FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop) const
+TWinControl* TWinControl::FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop,
+                                          bool CheckParent) const
 {
     std::vector<TWinControl*> order;
     CollectTabOrder(TabList, order, [](TWinControl* w) -> const std::vector<TWinControl*>& { return w->TabList; });
@@ -172,10 +173,23 @@ TWinControl* TWinControl::FindNextControl(TWinControl* Current, bool GoForward, 
     for (int32_t step = 1; step <= n; ++step) {
         int32_t i = ((start + (GoForward ? step : -step)) % n + n) % n;
         TWinControl* w = order[static_cast<size_t>(i)];
-        if (w != Current && w->CanFocus() && (!CheckTabStop || w->TabStop))
+        if (w != Current && w->CanFocus() && (!CheckTabStop || w->TabStop) && (!CheckParent || w->GetParent() == this))
             return w;
     }
     return nullptr;
+}
+
+void TWinControl::Broadcast(TMessage& Message)
+{
+    // A receiver may free children, so walk a copy and skip the ones that left.
+    for (TControl* c : std::vector<TControl*>(Controls)) {
+        if (std::find(Controls.begin(), Controls.end(), c) == Controls.end())
+            continue;
+        auto proc = c->WindowProc;
+        proc(Message);
+        if (Message.Result != 0)
+            return;
+    }
 }
 
 void TWinControl::Realign() { AlignControls(GetClientRect()); }
@@ -238,6 +252,7 @@ void TWinControl::Dispatch(TMessage& Message)
     case WM_SYSKEYUP: WMKeyUp(Message); break;
     case WM_CHAR: WMChar(Message); break;
     case CN_KEYDOWN: CNKeyDown(Message); break;
+    case CM_DIALOGCHAR: Broadcast(Message); break; // the children's accelerators, depth first
     default: TControl::Dispatch(Message); break;
     }
 }

@@ -59,9 +59,13 @@ public:
     TImeName ImeName;
     int32_t GetTabOrder() const;
     void SetTabOrder(int32_t Value);
-    // The child after (or before) Current in tab order, wrapping, that can take the focus;
-    // with CheckTabStop only tab stops count. nullptr when there is none.
-    TWinControl* FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop) const;
+    // The control after (or before) Current in tab order, wrapping, that can take the focus:
+    // children and their children in turn (a container before what it holds), with CheckParent
+    // only this control's own children, with CheckTabStop only tab stops. nullptr for none.
+    TWinControl* FindNextControl(TWinControl* Current, bool GoForward, bool CheckTabStop,
+                                 bool CheckParent = false) const;
+    // Sends Message to each child in turn, bottom first, until one sets a nonzero Result.
+    void Broadcast(TMessage& Message);
 
     // Moves Control to the top (or the bottom) of the children's z-order.
     void SetZOrder(TControl& Control, bool Topmost);

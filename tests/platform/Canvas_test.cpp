@@ -218,3 +218,44 @@ TEST(TCanvas, DrawHonoursTheBitmapTransparency)
     f.Canvas.Draw(2, 0, bitmap);
     EXPECT_EQ(Picture(f.Surface), "######|.#o...|......|.....#|....o.");
 }
+
+TEST(TCanvas, StretchDrawTakesThePixelUnderEachCentreWithinClipAndTransparency)
+{
+    TBitmap bitmap; // #o|o#
+    bitmap.SetSize(2, 2);
+    bitmap.GetCanvas().SetPixels(0, 0, clBlack);
+    bitmap.GetCanvas().SetPixels(1, 0, clRed);
+    bitmap.GetCanvas().SetPixels(0, 1, clRed);
+    bitmap.GetCanvas().SetPixels(1, 1, clBlack);
+    struct Case {
+        const char* Name;
+        TRect Dest;
+        TRect Clip; // empty: none
+        bool Transparent;
+        const char* Picture;
+    };
+    const Case cases[] = {
+        {"up to 5 x 3", Rect(0, 0, 5, 3), {}, false, "##ooo.|oo###.|oo###.|......|......"},
+        {"clipped and transparent (red)", Rect(0, 0, 6, 5), Rect(0, 0, 3, 5), true,
+         "###...|###...|......|......|......"},
+        {"down to one pixel: the one under its centre",
+         Rect(5, 4, 6, 5),
+         {},
+         false,
+         "......|......|......|......|.....#"},
+        {"partly off the surface", Rect(-2, -1, 2, 3), {}, false, "oo....|##....|##....|......|......"},
+        {"an empty rectangle draws nothing", Rect(3, 3, 3, 5), {}, false, "......|......|......|......|......"},
+    };
+    for (const Case& c : cases) {
+        Canvas6x5 f;
+        if (!c.Clip.IsEmpty())
+            f.Canvas.SetClipRect(c.Clip);
+        bitmap.SetTransparent(c.Transparent);
+        f.Canvas.StretchDraw(c.Dest, bitmap);
+        EXPECT_EQ(Picture(f.Surface), c.Picture) << c.Name;
+    }
+    TBitmap empty;
+    Canvas6x5 f;
+    f.Canvas.StretchDraw(Rect(0, 0, 6, 5), empty);
+    EXPECT_EQ(Picture(f.Surface), "......|......|......|......|......");
+}

@@ -1,4 +1,5 @@
 #include <tools/gallery/PopupExhibits.h>
+#include <tools/gallery/StaticWidgetExhibits.h>
 
 #include <platform/graphics/Png.h>
 #include <platform/ui/Application.h>
@@ -192,6 +193,11 @@ const TExhibit Exhibits[] = {
          TPoint at = f.ClientToScreen({30, 20});
          f.GetPopupMenu()->Popup(at.X, at.Y);
          Application->ProcessMessages();
+         Snap();
+     }},
+    {"hint", 160, 80, AddHintButton,
+     [](TForm& f, const std::function<void()>& Snap) {
+         OpenHint(f);
          Snap();
      }},
     {"message-box", 320, 200, BuildMenuBar,

@@ -1,5 +1,5 @@
 // The pop-ups' exhibits for the gallery: combo boxes closed, owner-drawn and dropped down, a
-// menu bar with an open submenu, a pop-up menu and a message box. Each picture shows the form
+// menu bar with an open submenu, a pop-up menu, a hint and a message box. Each picture shows the form
 // and the windows over it where they lie on the screen, on the desktop's colour.
 #pragma once
 

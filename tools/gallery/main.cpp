@@ -2,6 +2,7 @@
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
 #include <tools/gallery/PopupExhibits.h>
 #include <tools/gallery/ROMExhibits.h>
+#include <tools/gallery/StaticWidgetExhibits.h>
 #include <tools/gallery/TextWidgetExhibits.h>
 #include <tools/gallery/TileListExhibits.h>
 #include <tools/gallery/ViewExhibits.h>
@@ -57,6 +58,12 @@ const TExhibit Exhibits[] = {
     {"listbox-scrolled", 160, 117, [](TForm& form) { gallery::AddListBox(form, true); }},
     {"stringgrid", 320, 130, [](TForm& form) { gallery::AddStringGrid(form, false); }},
     {"stringgrid-editing", 320, 130, [](TForm& form) { gallery::AddStringGrid(form, true); }},
+    {"panel-bevels", 340, 160, gallery::AddPanelBevels},
+    {"panel-captions", 170, 155, gallery::AddPanelCaptions},
+    {"labels", 240, 165, gallery::AddLabels},
+    {"shapes", 345, 100, gallery::AddShapes},
+    {"images", 255, 140, gallery::AddImages},
+    {"speedbuttons", 290, 135, gallery::AddSpeedButtons},
     {"pixelgrid-plain", 118, 118, [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, false, false); }},
     {"pixelgrid-gridlines", 118, 118,
      [](TForm& form) { gallery::AddPixelGrid(form, pixlark::gbts8x8, 12, true, false); }},
