@@ -26,8 +26,9 @@ std::string JoinNames(const std::vector<T>& Items, Name NameOf)
 
 void PrintPackage(const platform::TPackageInfo& Info)
 {
-    std::cout << "package " << Info.Name << "\n  units: "
-              << JoinNames(Info.Units, [](const platform::TPackageUnit& u) { return u.Name; }) << "\n  requires: "
+    std::cout << "package " << Info.Name
+              << "\n  units: " << JoinNames(Info.Units, [](const platform::TPackageUnit& u) { return u.Name; })
+              << "\n  requires: "
               << JoinNames(Info.Requires, [](const platform::TPackageRequirement& r) { return r.Package; }) << "\n";
 }
 
