@@ -33,6 +33,9 @@ TGBPixelGrid::~TGBPixelGrid() = default;
 
 void TGBPixelGrid::SetTileSize(TGBTileSize Value)
 {
+    int32_t tw, th;
+    DetermineTileSize(Value, tw, th);
+    platform::CheckSurfaceExtent(int64_t{std::max(tw, th)} * PixelSize + 1);
     TileSize = Value;
     DetermineTileSize(Value, TW, TH);
     SetControlSize();
@@ -40,6 +43,7 @@ void TGBPixelGrid::SetTileSize(TGBTileSize Value)
 
 void TGBPixelGrid::SetPixelSize(int32_t Value)
 {
+    platform::CheckSurfaceExtent(int64_t{std::max(TW, TH)} * std::max(Value, 2) + 1);
     PixelSize = std::max(Value, 2);
     SetControlSize();
 }

@@ -2,6 +2,7 @@
 
 #include <corvane/ShadowCanvas.h>
 #include <pixlark/ColorController.h>
+#include <platform/graphics/Surface.h>
 
 #include <algorithm>
 
@@ -28,6 +29,9 @@ TGBShowCase::~TGBShowCase() = default;
 
 void TGBShowCase::SetTileSize(TGBTileSize Value)
 {
+    int32_t tw, th;
+    DetermineTileSize(Value, tw, th);
+    platform::CheckSurfaceExtent(int64_t{Zoom} * std::max(tw, th) * TileCount);
     TileSize = Value;
     DetermineTileSize(Value, TW, TH);
     SetControlSize();
@@ -35,6 +39,7 @@ void TGBShowCase::SetTileSize(TGBTileSize Value)
 
 void TGBShowCase::SetTileCount(int32_t Value)
 {
+    platform::CheckSurfaceExtent(int64_t{Zoom} * std::max(TW, TH) * std::max(Value, 1));
     TileCount = std::max(Value, 1);
     SetControlSize();
 }

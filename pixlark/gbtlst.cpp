@@ -3,6 +3,7 @@
 #include <corvane/ShadowCanvas.h>
 #include <pixlark/ColorController.h>
 #include <platform/base/List.h>
+#include <platform/graphics/Surface.h>
 
 #include <algorithm>
 #include <string>
@@ -69,6 +70,9 @@ TGBTileList::~TGBTileList()
 
 void TGBTileList::SetTileSize(TGBTileSize Value)
 {
+    int32_t tw, th;
+    DetermineTileSize(Value, tw, th);
+    platform::CheckSurfaceExtent(int64_t{TileCount} * (2 * th + 1) + 1);
     TileSize = Value;
     DetermineTileSize(Value, TW, TH);
     SetControlSize();
@@ -76,6 +80,7 @@ void TGBTileList::SetTileSize(TGBTileSize Value)
 
 void TGBTileList::SetTileCount(int32_t Value)
 {
+    platform::CheckSurfaceExtent(int64_t{std::max(Value, 1)} * RowHeight() + 1);
     TileCount = std::max(Value, 1);
     SetControlSize();
 }

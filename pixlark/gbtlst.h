@@ -47,7 +47,8 @@ public:
     // Takes the tile's dimensions from DetermineTileSize and lays the control out again.
     void SetTileSize(TGBTileSize Value);
     int32_t GetTileCount() const { return TileCount; }
-    // Number of visible rows; stores max(Value, 1) and lays the control out again.
+    // Number of visible rows; stores max(Value, 1) and lays the control out again. For both
+    // setters, a height past platform::MaxSurfaceSide raises EOutOfResources and changes nothing.
     void SetTileCount(int32_t Value);
     // The selected tile: 0..tile count - 1; -1 for an empty tile set, 0 without one.
     int32_t GetSelTile() const { return SelTile; }
