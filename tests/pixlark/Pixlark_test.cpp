@@ -250,4 +250,29 @@ TEST_F(PackagesTest, PropertiesWithoutDefaultsAreStoredAndReadBackThroughTheRegi
     EXPECT_EQ(info.FindProperty("Width")->GetOrdinal(*read), 97);
 }
 
+TEST_F(PackagesTest, SizesPastTheSurfaceBoundAreRefusedAndChangeNothing)
+{
+    const struct {
+        const char* Class;
+        const char* Property;
+        int64_t Value;
+    } cases[] = {
+        {"TGBPixelGrid", "PixelSize", 40'000'000}, // 32 x 40 million pixels a side
+        {"TGBTileList", "TileCount", 1'347'682'314}, // the rows' height overflowed 32 bits
+        {"TGBShowCase", "TileCount", 20'000'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Class);
+        std::unique_ptr<TComponent> view(FindClass(c.Class).NewComponent(nullptr));
+        const TClassInfo& info = view->ClassType();
+        const TPropInfo& prop = *info.FindProperty(c.Property);
+        info.FindProperty("TileSize")->SetOrdinal(*view, 3); // 32 x 32
+        prop.SetOrdinal(*view, 4);
+        const int64_t width = info.FindProperty("Width")->GetOrdinal(*view);
+        EXPECT_THROW(prop.SetOrdinal(*view, c.Value), EOutOfResources);
+        EXPECT_EQ(prop.GetOrdinal(*view), 4);
+        EXPECT_EQ(info.FindProperty("Width")->GetOrdinal(*view), width);
+    }
+}
+
 } // namespace
