@@ -97,8 +97,8 @@ TEST_F(FormPreview, RefusedFormsNameTheFaultAndShowNothing)
 {
     const Bytes form = Sample("tile-editing.stream");
     // The kind byte and length of "GridLines" sit before its name: boolean (2) becomes integer (1).
-    const Bytes wrongKind = Replaced(form, std::string("\x02\x09\0\0\0GridLines", 9 + 5),
-                                     std::string("\x01\x09\0\0\0GridLines", 9 + 5));
+    const Bytes wrongKind =
+        Replaced(form, std::string("\x02\x09\0\0\0GridLines", 9 + 5), std::string("\x01\x09\0\0\0GridLines", 9 + 5));
     const struct {
         const char* What;
         Bytes Stream;
