@@ -1,21 +1,58 @@
-// The compressor's fast search against the plain search it must agree with, on tile-like, random
-// and periodic data of 4, 16 and 64 KiB; 1 MiB inputs of every generated kind, including those
-// that make an unbounded hash-chain search quadratic; and decoding against memcpy. Every pair runs
-// in the same process and the summary after the table prints the ratios. Each plain benchmark
-// also checks that both searches give the same stream.
+// The compressor's fast search (the library's suffix trees) against the plain search it must agree
+// with, on tile-like, random and periodic data of 4, 16 and 64 KiB; 1 MiB inputs of every
+// generated kind, including those that make an unbounded hash-chain search quadratic (long runs,
+// short periods, near repeats); the cost per byte from 16 KiB to 4 MiB; and decoding against
+// memcpy. The previous search, the suffix automaton of GBPackAutomaton.h, runs beside the fast one
+// for one release. Every pair runs in the same process and the summary after the table prints the
+// ratios; each plain and automaton benchmark also checks that it gives the library's stream.
 #include <pixlark/GBPack.h>
 
 #include "../tests/pixlark/GBPackOracle.h"
+#include "GBPackAutomaton.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+// Every allocation of the process goes through these, so that a benchmark can read the peak heap
+// of one call. Each block carries its size in a 16-byte header (keeping new's alignment); they are
+// not inlined, so that the compiler does not pair the malloc and free inside with new and delete.
+namespace {
+size_t HeapInUse = 0;
+size_t HeapPeak = 0;
+} // namespace
+
+[[gnu::noinline]] void* operator new(size_t size)
+{
+    auto* block = static_cast<size_t*>(std::malloc(size + 16));
+    if (!block)
+        throw std::bad_alloc();
+    *block = size;
+    HeapInUse += size;
+    HeapPeak = std::max(HeapPeak, HeapInUse);
+    return reinterpret_cast<char*>(block) + 16;
+}
+void* operator new[](size_t size) { return operator new(size); }
+[[gnu::noinline]] void operator delete(void* p) noexcept
+{
+    if (!p)
+        return;
+    auto* block = reinterpret_cast<size_t*>(static_cast<char*>(p) - 16);
+    HeapInUse -= *block;
+    std::free(block);
+}
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -25,6 +62,10 @@ Bytes Generate(const std::string& kind, size_t n)
 {
     if (kind == "periodic")
         return gbpack_oracle::Periodic(n, 48, 1);
+    if (kind == "zeros")
+        return Bytes(n, 0);
+    if (kind.starts_with("period_"))
+        return gbpack_oracle::Periodic(n, std::stoul(kind.substr(7)), 1);
     for (gbpack_oracle::NamedInput& input : gbpack_oracle::Kinds(n, 1))
         if (input.Name == kind)
             return std::move(input.Data);
@@ -32,18 +73,32 @@ Bytes Generate(const std::string& kind, size_t n)
     std::abort();
 }
 
+// The heap that packing input takes at its peak, beyond what the caller holds (the input and an
+// output buffer of GBPackBound bytes): the search's own structures.
+size_t SearchHeap(const Bytes& input)
+{
+    Bytes out(static_cast<size_t>(pixlark::GBPackBound(static_cast<int32_t>(input.size()))));
+    const size_t before = HeapInUse;
+    HeapPeak = before;
+    pixlark::GBPackBuf(input.data(), static_cast<int32_t>(input.size()), out.data(), static_cast<int32_t>(out.size()));
+    return HeapPeak - before;
+}
+
 void PackFast(benchmark::State& state, const Bytes& input)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(pixlark::GBPack(input));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
+    state.counters["heap_per_byte"] = static_cast<double>(SearchHeap(input)) / static_cast<double>(input.size());
 }
 
-void PackPlain(benchmark::State& state, const Bytes& input)
+// Packing with another search (the plain one, or the automaton that served before the suffix
+// trees); each must give the library's stream.
+void PackOther(benchmark::State& state, const Bytes& input, Bytes (*pack)(std::span<const uint8_t>))
 {
     Bytes stream;
     for (auto _ : state) {
-        stream = gbpack_oracle::Pack(input);
+        stream = pack(input);
         benchmark::DoNotOptimize(stream.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.size()));
@@ -127,14 +182,23 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!run.error_occurred && (median || run.run_type == Run::RT_Iteration))
-                Times[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (run.error_occurred || (aggregate && run.aggregate_name != "median" && run.aggregate_name != "min"))
+                continue;
+            const std::string& name = run.run_name.function_name;
+            const double ns = run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (!aggregate || run.aggregate_name == "median")
+                Times[name] = ns;
+            if (!aggregate || run.aggregate_name == "min")
+                Fastest[name] = ns;
+            if (auto heap = run.counters.find("heap_per_byte"); heap != run.counters.end())
+                HeapPerByte[name.substr(name.find('/', 5) + 1)] = heap->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> Times;
+    std::map<std::string, double> Times; // the median where repeated
+    std::map<std::string, double> Fastest; // the fastest run where repeated
+    std::map<std::string, double> HeapPerByte; // by input ("tile_like/1048576"), of the fast search
 };
 
 // Inputs outlive the registered benchmarks, which refer to them.
@@ -146,11 +210,31 @@ std::map<std::string, Bytes>& Inputs()
 
 const char* const SearchKinds[] = {"tile_like", "random", "periodic"};
 const size_t SearchSizes[] = {4096, 16384, 65536};
-const char* const LargeKinds[] = {"tile_like",  "random",          "periodic",    "long_runs",
-                                  "byte_pairs", "repeated_blocks", "near_repeats"};
+// Every generated kind, and the degenerate inputs where a search that walks all candidates of a
+// hash chain goes quadratic: one byte throughout, periods of 2 and 3.
+const char* const LargeKinds[] = {"tile_like",       "random",       "periodic", "long_runs", "byte_pairs",
+                                  "repeated_blocks", "near_repeats", "zeros",    "period_2",  "period_3"};
+// The cost per byte must not grow with the input: these sizes beside the 1 MiB ones.
+const char* const ScaleKinds[] = {"tile_like", "random"};
+const size_t ScaleSizes[] = {size_t{16} << 10, size_t{64} << 10, size_t{256} << 10, size_t{4} << 20};
 const char* const DecodeKinds[] = {"tile_like", "random", "long_runs"};
 constexpr size_t Large = size_t{1} << 20;
 constexpr int DecodeRepetitions = 5;
+
+double Fastest(const std::vector<double>& times) { return *std::ranges::min_element(times); }
+
+// pack/fast and pack/automaton of one input; with --benchmark_repetitions, the fastest run too.
+void RegisterPacking(const std::string& key, const Bytes& input)
+{
+    const benchmark::TimeUnit unit = input.size() > 100000 ? benchmark::kMillisecond : benchmark::kMicrosecond;
+    benchmark::RegisterBenchmark(("pack/fast/" + key).c_str(), PackFast, input)
+        ->Unit(unit)
+        ->ComputeStatistics("min", Fastest);
+    // FIXME: the automaton's benchmarks go with GBPackAutomaton.h, one release after the suffix trees.
+    benchmark::RegisterBenchmark(("pack/automaton/" + key).c_str(), PackOther, input, &gbpack_automaton::Pack)
+        ->Unit(unit)
+        ->ComputeStatistics("min", Fastest);
+}
 
 void RegisterAll()
 {
@@ -158,16 +242,21 @@ void RegisterAll()
         for (size_t size : SearchSizes) {
             const std::string key = std::string(kind) + "/" + std::to_string(size);
             const Bytes& input = Inputs()[key] = Generate(kind, size);
-            benchmark::RegisterBenchmark(("pack/fast/" + key).c_str(), PackFast, input)->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("pack/plain/" + key).c_str(), PackPlain, input)
+            RegisterPacking(key, input);
+            benchmark::RegisterBenchmark(("pack/plain/" + key).c_str(), PackOther, input, &gbpack_oracle::Pack)
                 ->Unit(benchmark::kMicrosecond)
                 ->MinTime(0.05);
         }
     for (const char* kind : LargeKinds) {
         const std::string key = std::string(kind) + "/" + std::to_string(Large);
-        const Bytes& input = Inputs()[key] = Generate(kind, Large);
-        benchmark::RegisterBenchmark(("pack/fast/" + key).c_str(), PackFast, input)->Unit(benchmark::kMillisecond);
+        RegisterPacking(key, Inputs()[key] = Generate(kind, Large));
     }
+    for (const char* kind : ScaleKinds)
+        for (size_t size : ScaleSizes) {
+            const std::string key = std::string(kind) + "/" + std::to_string(size);
+            if (!Inputs().contains(key))
+                RegisterPacking(key, Inputs()[key] = Generate(kind, size));
+        }
     for (const char* kind : DecodeKinds) {
         const std::string key = std::string(kind) + "/" + std::to_string(Large);
         const Bytes& input = Inputs()[key];
@@ -198,12 +287,15 @@ size_t CountItems(const Bytes& stream)
     return items;
 }
 
-void PrintSummary(const std::map<std::string, double>& t)
+void PrintSummary(const std::map<std::string, double>& t, const std::map<std::string, double>& fastest,
+                  const std::map<std::string, double>& heap)
 {
     auto time = [&](const std::string& name) {
         auto it = t.find(name);
         return it == t.end() ? 0.0 : it->second;
     };
+    // MB/s (10^6 bytes a second) from a time per iteration in ns.
+    auto speed = [](size_t bytes, double ns) { return ns > 0 ? static_cast<double>(bytes) * 1e3 / ns : 0.0; };
     std::printf("\nplain search / fast search (same stream), by input:\n");
     for (const char* kind : SearchKinds)
         for (size_t size : SearchSizes) {
@@ -211,11 +303,33 @@ void PrintSummary(const std::map<std::string, double>& t)
             if (time("pack/fast/" + key) > 0 && time("pack/plain/" + key) > 0)
                 std::printf("  %-22s %10.1fx\n", key.c_str(), time("pack/plain/" + key) / time("pack/fast/" + key));
         }
-    std::printf("\npacking 1 MiB (fast search):\n");
+    auto fastestTime = [&](const std::string& name) {
+        auto it = fastest.find(name);
+        return it == fastest.end() ? 0.0 : it->second;
+    };
+    std::printf("\npacking 1 MiB, MB/s (median, fastest run): fast search, the automaton (the previous search);\n"
+                "heap of the fast search per input byte:\n");
     for (const char* kind : LargeKinds) {
-        const double ns = time("pack/fast/" + std::string(kind) + "/" + std::to_string(Large));
-        if (ns > 0)
-            std::printf("  %-22s %10.1f ms%s\n", kind, ns / 1e6, ns < 1e9 ? "" : "  (over one second)");
+        const std::string key = std::string(kind) + "/" + std::to_string(Large);
+        const double fast = time("pack/fast/" + key), automaton = time("pack/automaton/" + key);
+        if (fast > 0)
+            std::printf("  %-16s %7.1f ms  %6.1f MB/s (%6.1f)   automaton %5.1f MB/s (%5.1f)   %4.1fx   %5.2f\n", kind,
+                        fast / 1e6, speed(Large, fast), speed(Large, fastestTime("pack/fast/" + key)),
+                        speed(Large, automaton), speed(Large, fastestTime("pack/automaton/" + key)),
+                        automaton > 0 ? automaton / fast : 0.0, heap.contains(key) ? heap.at(key) : 0.0);
+    }
+    std::printf("\ncost per byte by input size, ns (fast search / automaton):\n");
+    for (const char* kind : ScaleKinds) {
+        std::printf("  %-22s", kind);
+        std::vector<size_t> sizes(std::begin(ScaleSizes), std::end(ScaleSizes));
+        sizes.push_back(Large);
+        std::ranges::sort(sizes);
+        for (size_t size : sizes) {
+            const std::string key = std::string(kind) + "/" + std::to_string(size);
+            std::printf("  %zu KiB %5.1f / %5.1f", size >> 10, time("pack/fast/" + key) / static_cast<double>(size),
+                        time("pack/automaton/" + key) / static_cast<double>(size));
+        }
+        std::printf("\n");
     }
     // Decoding costs per item as much as per byte: every item needs its own moves (a short copy
     // two 16-byte moves), so a stream of short copies stays far from memcpy: ns/item shows it.
@@ -251,7 +365,7 @@ int main(int argc, char** argv)
     RegisterAll();
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintSummary(reporter.Times);
+    PrintSummary(reporter.Times, reporter.Fastest, reporter.HeapPerByte);
     benchmark::Shutdown();
     return 0;
 }

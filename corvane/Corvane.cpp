@@ -1,20 +1,40 @@
 #include <corvane/Corvane.h>
+#include <corvane/ExpBtn.h>
+#include <corvane/Impstringgrid.h>
+#include <corvane/MRUList.h>
 #include <platform/base/ComponentRegistry.h>
 
 namespace corvane {
 
 namespace {
 
+constexpr char MyControlsPage[] = "My Controls";
+constexpr char SamplesPage[] = "Samples";
+constexpr char ExtensionsPage[] = "Extensions";
+
+template <const platform::TClassInfo& Class, const char* Page>
+constexpr platform::TUnitProc Register = platform::RegisterOneComponent<Class, Page>;
+
 const platform::TPackageInfo Info{
     "corvane",
-    {{"mainlib"}, {"ShadowCanvas"}, {"AppMessage"}, {"AppMem"}, {"Corvane"}},
-    {{platform::FrameworkPackageName, {}}},
-    // The registration table: one class per unit. A unit whose component is not written yet
-    // keeps its place as a comment; its row goes there when the class exists.
     {
-        // MRUList: TMRUFileList on "My Controls"
-        // Impstringgrid: TImpStringgrid on "Samples"
-        // ExpBtn: TExpButton on "Extensions"
+        {"mainlib"},
+        {"ShadowCanvas"},
+        {"AppMessage"},
+        {"AppMem"},
+        {"MRUList"},
+        {"ImpGridColumns"},
+        {"ImpGridInplaceEdit"},
+        {"Impstringgrid"},
+        {"ExpBtn"},
+        {"Corvane"},
+    },
+    {{platform::FrameworkPackageName, {}}},
+    // The registration table: one class per unit.
+    {
+        {"MRUList", Register<TMRUFileList::ClassInfo, MyControlsPage>},
+        {"Impstringgrid", Register<TImpStringgrid::ClassInfo, SamplesPage>},
+        {"ExpBtn", Register<TExpButton::ClassInfo, ExtensionsPage>},
     },
     Initialize,
     Finalize,

@@ -3,13 +3,13 @@
 // refused with EComponentStreamError (or a refusal of a setter), never crash or leak; a stream
 // that reads must write again to bytes that read and write back to themselves.
 #include <platform/base/ComponentStream.h>
-#include <platform/base/LittleEndian.h>
 #include <platform/base/Stream.h>
 
 #include <ComponentSamples.h>
 
+#include "ComponentStreamInput.h"
+
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -36,20 +36,6 @@ TComponent* Read(const std::vector<uint8_t>& bytes, TComponent* Instance)
     return s.ReadComponent(Instance);
 }
 
-// An input that begins with the signature is a whole stream (the seeds are), so the header checks
-// are fuzzed too; any other input is the body behind a good header that announces its length.
-std::vector<uint8_t> StreamOf(const uint8_t* data, size_t size)
-{
-    if (size >= 4 && std::memcmp(data, ComponentStreamSignature, 4) == 0)
-        return std::vector<uint8_t>(data, data + size);
-    std::vector<uint8_t> s(ComponentStreamSignature, ComponentStreamSignature + 4);
-    AppendLE16(s, ComponentStreamVersion);
-    AppendLE16(s, 0);
-    AppendLE32(s, static_cast<uint32_t>(size));
-    s.insert(s.end(), data, data + size);
-    return s;
-}
-
 void RoundTrip(const std::vector<uint8_t>& input)
 {
     std::unique_ptr<TComponent> tree(Read(input, nullptr));
@@ -71,7 +57,7 @@ void IntoInstance(const std::vector<uint8_t>& input)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::vector<uint8_t> input = StreamOf(data, size);
+    const std::vector<uint8_t> input = fuzz_inputs::ComponentStreamOf(data, size);
     for (void (*exercise)(const std::vector<uint8_t>&) : {RoundTrip, IntoInstance}) {
         try {
             exercise(input);

@@ -1,5 +1,7 @@
 #include <pixlark/GBPack.h>
 
+#include <platform/base/LittleEndian.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -22,7 +24,9 @@ enum TItemKind : uint8_t { ikByteRun = 0x00, ikPairRun = 0x40, ikCopy = 0x80, ik
 constexpr uint8_t CodeByte(TItemKind kind, int32_t count) { return static_cast<uint8_t>(kind | (count - 1)); }
 
 // ---------------------------------------------------------------------------------------------
-// Encoder
+// Encoder: the longest earlier match
+
+constexpr int32_t BlockSize = int32_t{1} << BlockBits;
 
 // The first position a copy starting at i may take its source from. Up to 64 KiB of input this
 // is 0; beyond, it is the start of the 32 KiB block before i's own, so a source is never more
@@ -30,212 +34,367 @@ constexpr uint8_t CodeByte(TItemKind kind, int32_t count) { return static_cast<u
 // bytes before i are always searched.
 constexpr int32_t SearchStart(int32_t i) { return std::max(0, (i >> BlockBits) - 1) << BlockBits; }
 
+// The shortest match the search reports. Shorter ones decide nothing: a copy needs 4 bytes, a
+// byte or pair run of 3 or more beats any match below 3 (rules 1 and 2 compare r > m and
+// 2k > m), and a match of exactly 3 matters only against a byte run of exactly 3.
+constexpr int32_t MinMatch = 3;
+
 struct Match {
-    int32_t Length = 0; // 0 when nothing earlier matches
+    int32_t Length = 0; // LongestAt reports lengths below MinMatch as 0
     int32_t Start = 0; // lowest source position among the matches of that length
+};
+
+// The 8 bytes at p as a number, the first one lowest.
+inline uint64_t LoadLittle64(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) {
+        uint64_t swapped = 0;
+        for (int k = 0; k < 8; ++k)
+            swapped |= (v >> (8 * k) & 0xFF) << (56 - 8 * k);
+        v = swapped;
+    }
+    return v;
+}
+
+// The input, readable 64 bytes on from any of its positions: the last 64 bytes are also kept in
+// a zero-padded tail, so that whole-word comparisons and hashes near the end stay inside memory
+// of ours. Every length is capped at the bytes left, so the padding never counts as matching.
+class PaddedInput {
+public:
+    PaddedInput(const uint8_t* in, int32_t size) : In(in), Size(size), TailStart(std::max(0, size - MaxCount))
+    {
+        if (size > 0)
+            std::memcpy(Tail.data(), in + TailStart, static_cast<size_t>(size - TailStart));
+    }
+    const uint8_t* At(int32_t p) const { return p <= Size - MaxCount ? In + p : Tail.data() + (p - TailStart); }
+
+private:
+    const uint8_t* In;
+    int32_t Size;
+    int32_t TailStart;
+    std::array<uint8_t, 2 * MaxCount> Tail{};
+};
+
+// The number of equal leading bytes of a and b (each readable for 64 bytes), at most cap.
+[[gnu::always_inline]] inline int32_t CommonPrefix(const uint8_t* a, const uint8_t* b, int32_t cap)
+{
+    for (int32_t t = 0; t < cap; t += 8) {
+        const uint64_t diff = LoadLittle64(a + t) ^ LoadLittle64(b + t);
+        if (diff != 0)
+            return std::min(cap, t + std::countr_zero(diff) / 8);
+    }
+    return cap;
+}
+
+// A hash of the first `length` bytes at s (1 to 64; s readable for 64): the sum of its 8-byte
+// words, the last one cut to its bytes, each times its own odd constant, and of the length
+// (multilinear hashing). Only the top 24 bits are used (see BlockTree), which mix all bytes.
+[[gnu::always_inline]] inline uint64_t PrefixHash(const uint8_t* s, int32_t length)
+{
+    static constexpr uint64_t Factors[8] = {0x9E3779B97F4A7C15, 0xC2B2AE3D27D4EB4F, 0x165667B19E3779F9,
+                                            0xD6E8FEB86659FD93, 0xFF51AFD7ED558CCD, 0xC4CEB9FE1A85EC53,
+                                            0x94D049BB133111EB, 0xBF58476D1CE4E5B9};
+    uint64_t h = static_cast<uint64_t>(length) * 0x9FB21C651E98DF25;
+    const int32_t words = length / 8;
+    for (int32_t k = 0; k < words; ++k)
+        h += LoadLittle64(s + 8 * k) * Factors[k];
+    if (const int32_t rest = length % 8; rest != 0)
+        h += (LoadLittle64(s + 8 * words) & ((uint64_t{1} << (8 * rest)) - 1)) * Factors[words];
+    return h;
+}
+
+// One 32 KiB block's suffix tree (see EarlierMatchFinder): a node per position, in an open-
+// addressing hash table keyed by the node's string. Slots are probed 8 at a time through a byte
+// per slot that holds 8 bits of the key's hash (0 for a free slot), as in Swiss tables, so that a
+// lookup for a string that is not there touches one small array only. Nothing is removed: a
+// restart for the next block but one clears the whole table.
+class BlockTree {
+public:
+    static constexpr uint8_t NoNode = 0xFF; // Depth of a position whose whole prefix starts earlier
+
+    explicit BlockTree(int32_t blockSize)
+    {
+        while ((uint32_t{1} << SlotBits) < 3 * static_cast<uint32_t>(blockSize) / 2) // at most 2/3 full
+            ++SlotBits;
+        const size_t slots = size_t{1} << SlotBits;
+        Tags = std::make_unique<uint8_t[]>(slots + GroupWidth);
+        Slots = std::make_unique_for_overwrite<uint32_t[]>(slots);
+        Paths = std::make_unique_for_overwrite<Path[]>(static_cast<size_t>(blockSize));
+    }
+
+    // Starts loading the slots a lookup with this hash reads first.
+    void Prefetch(uint64_t hash) const { __builtin_prefetch(Tags.get() + (hash >> (64 - SlotBits))); }
+
+    void Restart(int32_t base)
+    {
+        Base = base;
+        std::memset(Tags.get(), 0, (size_t{1} << SlotBits) + GroupWidth);
+    }
+
+    // Where a lookup ended: the node's position and how far its text agrees with the key's (up
+    // to the cap), or Position -1 and the free slot where a node for the key belongs.
+    struct Found {
+        int32_t Position;
+        int32_t Common;
+        uint32_t Slot;
+    };
+
+    // The node for the first `depth` bytes at key (depth <= cap): the lowest position of the block
+    // inserted so far whose text starts with them, if that position's node lies at that depth.
+    [[gnu::always_inline]] Found Lookup(const PaddedInput& input, const uint8_t* key, int32_t depth, int32_t cap,
+                                        uint64_t hash) const
+    {
+        const uint32_t mask = (uint32_t{1} << SlotBits) - 1;
+        const uint64_t tags = LowBits * TagOf(hash);
+        for (uint32_t group = static_cast<uint32_t>(hash >> (64 - SlotBits));; group = (group + GroupWidth) & mask) {
+            const uint64_t word = LoadLittle64(Tags.get() + group);
+            const uint64_t free = ZeroBytes(word);
+            uint64_t candidates = ZeroBytes(word ^ tags);
+            if (free != 0)
+                candidates &= (free & (~free + 1)) - 1; // only the slots before the first free one
+            for (; candidates != 0; candidates &= candidates - 1) {
+                const uint32_t slot = (group + ByteIndex(candidates)) & mask;
+                const uint32_t node = Slots[slot];
+                if (static_cast<int32_t>(node >> 16) != depth)
+                    continue;
+                const int32_t position = Base + static_cast<int32_t>(node & 0xFFFF);
+                const int32_t common = CommonPrefix(key, input.At(position), cap);
+                if (common >= depth)
+                    return {position, common, slot};
+            }
+            if (free != 0)
+                return {-1, 0, (group + ByteIndex(free)) & mask};
+        }
+    }
+
+    // Puts the node of position q at depth into the free slot a lookup for it returned; parent is
+    // the node above it (any position when q has no parent).
+    void Insert(uint32_t slot, uint64_t hash, int32_t q, int32_t depth, int32_t parent)
+    {
+        const uint8_t tag = TagOf(hash);
+        Tags[slot] = tag;
+        if (slot < GroupWidth)
+            Tags[(size_t{1} << SlotBits) + slot] = tag; // the copy read by groups that wrap around
+        Slots[slot] = static_cast<uint32_t>(q - Base) | static_cast<uint32_t>(depth) << 16;
+        SetPath(q, static_cast<uint8_t>(depth), parent);
+    }
+
+    // Records a position that gets no node: its text, as far as it is searched, starts at parent.
+    void Covered(int32_t q, int32_t parent) { SetPath(q, NoNode, parent); }
+
+    int32_t Base = -1; // first position of the block; -1 before the first restart
+    // Per position of the block (offsets from Base): the depth of its node and the node above it.
+    struct Path {
+        uint16_t Parent; // offset of the node above
+        uint8_t Depth; // of the position's own node, or NoNode
+    };
+    Path PathOf(int32_t offset) const { return Paths[static_cast<size_t>(offset)]; }
+
+private:
+    static constexpr uint32_t GroupWidth = 8;
+    static constexpr uint64_t LowBits = 0x0101010101010101;
+
+    static uint8_t TagOf(uint64_t hash)
+    {
+        const auto tag = static_cast<uint8_t>(hash >> 40);
+        return tag == 0 ? 1 : tag;
+    }
+    // The top bit of each byte of v that is 0 (and possibly of bytes above such a byte).
+    static uint64_t ZeroBytes(uint64_t v) { return (v - LowBits) & ~v & (LowBits << 7); }
+    // Which slot of a group the lowest marked byte of ZeroBytes stands for.
+    static uint32_t ByteIndex(uint64_t marks) { return static_cast<uint32_t>(std::countr_zero(marks)) / 8; }
+    void SetPath(int32_t q, uint8_t depth, int32_t parent)
+    {
+        Paths[static_cast<size_t>(q - Base)] = {static_cast<uint16_t>(parent - Base), depth};
+    }
+
+    int32_t SlotBits = 4;
+    std::unique_ptr<uint8_t[]> Tags; // 2^SlotBits, then copies of the first GroupWidth
+    std::unique_ptr<uint32_t[]> Slots; // a node: offset of its position | depth << 16
+    std::unique_ptr<Path[]> Paths; // per position of the block
 };
 
 // The longest earlier match for the encoder's position i: the longest prefix (up to 64 bytes) of
 // the input at i that also occurs wholly inside [SearchStart(i), i), and its lowest start.
 //
-// Idea: an online suffix automaton (Blumer et al., "The smallest automaton recognizing the
-// subwords of a text", 1985) of the bytes in [SearchStart(i), i). It accepts exactly the strings
-// that occur wholly before i, so walking it along the bytes at i finds the longest match that
-// respects the no-overlap rule without comparing against any candidate. Each state also keeps
-// the end of its strings' first occurrence, and all strings of a state end at the same places,
-// so the walk's last state gives the lowest start for that length. Appending a byte costs
-// amortized constant time; a walk costs one step per matched byte, and the encoder skips at
-// least those bytes unless the match is shorter than 4, so the search is linear in the input.
-// A state keeps its first transition inline and the others in one open-addressing hash table
-// keyed by (state, byte), chained per state so that a split can copy them.
+// Idea: for each 32 KiB block, the suffix tree of the texts that start in the block, cut at 64
+// bytes deep and built as McCreight builds one ("A space-economical suffix tree construction
+// algorithm", 1976): position by position, from left to right. Position q enters the tree where
+// its text leaves it: below its head, the longest prefix of its text that already starts at an
+// earlier position of the block. Here q is a node of its own, at depth head + 1, standing for
+// the shortest prefix of its text that starts nowhere earlier; so q is the lowest start of that
+// prefix and of every longer one. The tree's nodes live in a hash table keyed by their strings
+// (see BlockTree), and a position's parent is the node its head ends at: the lowest start of
+// the head.
+//
+// A query walks the string at i down a tree: the node for its first 3 bytes, then, having matched
+// c bytes against that node's position, the node for its first c + 1 bytes, until there is none.
+// The last position reached is the lowest start of the longest match in the block, and a hash
+// lookup is paid per branching on the path, not per byte. A source must lie wholly before i, so
+// the walk stops where a node's position is too close to i to give more than the one before.
+//
+// Inserting q is the same walk, and as in McCreight's algorithm it need not start at the root:
+// q - 1's head minus its first byte is a prefix of q's text, and its lowest start is found from
+// (q - 1's parent) + 1 by going up parent links ("rescanning"). The walk's matched length falls
+// by at most 1 from position to position and each further node found raises it, so an insertion
+// averages fewer than two lookups (the first position of each block starts from the root). No
+// walk takes more than 62 lookups, one per depth, or more parent steps, whatever the input.
+//
+// The sources of i lie in the block before i's and in i's own block before i (see SearchStart),
+// so two trees are kept: i's own block's, whose insertion walk of i answers for that block, and
+// the block before's, complete, searched from its root. The earlier block wins ties.
+//
+// FIXME: tile-like data packs at about a third of the 100 MB/s aimed at (docs/design.md); two
+// thirds of its time are the insertion walks, about 20 ns a position.
 class EarlierMatchFinder {
 public:
-    EarlierMatchFinder(const uint8_t* in, int32_t size) : In(in), Size(size)
-    {
-        // The automaton never holds more than 64 KiB; smaller inputs get a smaller one. A text of
-        // N bytes has at most 2N states; the hash table starts at N / 2 slots and grows.
-        const auto maxBytes = static_cast<size_t>(std::min(Size, int32_t{2} << BlockBits));
-        States = std::make_unique_for_overwrite<State[]>(2 * maxBytes + 1);
-        while ((size_t{1} << SlotBits) < maxBytes / 2)
-            ++SlotBits;
-        Restart(0);
-    }
+    EarlierMatchFinder(const uint8_t* in, int32_t size) : Input(in, size), Size(size) {}
 
+    // Queries must come in increasing order of i.
     Match LongestAt(int32_t i)
     {
-        if (SearchStart(i) != Base)
-            Restart(SearchStart(i));
-        while (End < i)
-            Append(In[End++]);
-        return Walk(i);
+        InsertBefore(i);
+        Next = i + 1;
+        const int32_t cap = std::min(MaxCount, Size - i);
+        if (cap < MinMatch) {
+            Last = {};
+            return {};
+        }
+        const uint8_t* key = Input.At(i);
+        const uint64_t rootHash = PrefixHash(key, MinMatch);
+        const int32_t searchStart = SearchStart(i);
+        const BlockTree* before = searchStart < (i & ~(BlockSize - 1)) ? &TreeOf(searchStart) : nullptr;
+        if (before)
+            before->Prefetch(rootHash);
+        Match best = Walk<true>(OwnTree(i), i, cap, key);
+        if (before) {
+            const Match earlier = FromRoot(*before, i, cap, key, rootHash);
+            if (earlier.Length >= best.Length)
+                best = earlier;
+        }
+        return best.Length >= MinMatch ? best : Match{};
     }
 
 private:
-    static constexpr int32_t None = -1;
-    static constexpr uint32_t FreeKey = 0xFFFFFFFF; // states stay below 2^24
-
-    struct State {
-        int32_t Len; // length of the longest string of the state
-        int32_t Link; // suffix link; None for the initial state
-        int32_t FirstEnd; // input position of the last byte of the first occurrence
-        int32_t Chain; // the state's newest transition in the hash table, None for none
-        int32_t OneTarget; // the state's first transition, kept inline: most have one
-        uint8_t OneByte;
-    };
-    // A transition (state, byte) -> Target of the hash table, Key being state << 8 | byte.
-    struct Slot {
-        uint32_t Key;
-        int32_t Target;
-    };
-    // The hash-table transitions of one state, newest first, as slot numbers: only a split walks
-    // them.
-    struct ChainLink {
-        uint32_t Slot;
-        int32_t Next;
+    // A position's head in its block: the longest prefix of its text that starts at an earlier
+    // position of the block, and the lowest such position.
+    struct Head {
+        int32_t Length = 0; // below MinMatch when there is no head to start the next walk from
+        int32_t Start = 0;
     };
 
-    void Restart(int32_t base)
+    // The tree for position's block. A tree serves every second block; made for the first, it is
+    // large enough for those after, as only the input's last block can be shorter.
+    BlockTree& TreeOf(int32_t position)
     {
-        Base = End = base;
-        StateCount = 0;
-        Chain.clear();
-        Slots.assign(size_t{1} << SlotBits, Slot{FreeKey, None});
-        RootTargets.fill(None);
-        Last = NewState(0, None, None);
+        std::unique_ptr<BlockTree>& tree = Trees[(position >> BlockBits) & 1];
+        if (!tree)
+            tree = std::make_unique<BlockTree>(std::min(BlockSize, Size - (position & ~(BlockSize - 1))));
+        return *tree;
     }
 
-    State& At(int32_t state) { return States[static_cast<size_t>(state)]; }
-
-    int32_t NewState(int32_t len, int32_t link, int32_t firstEnd)
+    // The tree of q's block, restarted when q is the first position inserted into it.
+    BlockTree& OwnTree(int32_t q)
     {
-        States[static_cast<size_t>(StateCount)] = {len, link, firstEnd, None, None, 0};
-        return StateCount++;
-    }
-
-    static uint32_t KeyOf(int32_t state, uint8_t byte) { return static_cast<uint32_t>(state) << 8 | byte; }
-
-    // The hash-table slot holding (state, byte), or the free slot where it belongs: Fibonacci
-    // hashing with linear probing. Nothing is removed, so a slot keeps its transition until Restart.
-    Slot& SlotFor(int32_t state, uint8_t byte)
-    {
-        const uint32_t key = KeyOf(state, byte);
-        const uint32_t mask = (uint32_t{1} << SlotBits) - 1;
-        uint32_t slot = (key * 0x9E3779B1u) >> (32 - SlotBits);
-        while (Slots[slot].Key != key && Slots[slot].Key != FreeKey)
-            slot = (slot + 1) & mask;
-        return Slots[slot];
-    }
-
-    // The target of (state, byte), to read or redirect; nullptr when there is no such transition.
-    // The initial state has a direct table, a state's first transition lies in the state itself,
-    // and only the others cost a hash lookup.
-    int32_t* Transition(int32_t state, uint8_t byte)
-    {
-        if (state == 0)
-            return RootTargets[byte] == None ? nullptr : &RootTargets[byte];
-        State& s = At(state);
-        if (s.OneTarget != None && s.OneByte == byte)
-            return &s.OneTarget;
-        if (s.Chain == None)
-            return nullptr;
-        Slot& slot = SlotFor(state, byte);
-        return slot.Key == FreeKey ? nullptr : &slot.Target;
-    }
-
-    // Adds (state, byte) -> target, which must not exist yet.
-    void Add(int32_t state, uint8_t byte, int32_t target)
-    {
-        if (state == 0) {
-            RootTargets[byte] = target;
-            return;
+        BlockTree& t = TreeOf(q);
+        if (const int32_t base = q & ~(BlockSize - 1); t.Base != base) {
+            t.Restart(base);
+            Last = {};
         }
-        State& s = At(state);
-        if (s.OneTarget == None) {
-            s.OneTarget = target;
-            s.OneByte = byte;
-            return;
-        }
-        if (2 * (Chain.size() + 1) > Slots.size())
-            Grow();
-        Slot& slot = SlotFor(state, byte);
-        slot = {KeyOf(state, byte), target};
-        Chain.push_back({static_cast<uint32_t>(&slot - Slots.data()), s.Chain});
-        s.Chain = static_cast<int32_t>(Chain.size() - 1);
+        return t;
     }
 
-    // Doubles the hash table, keeping it at most half full, and moves every transition over.
-    void Grow()
+    // Inserts the positions from Next up to end.
+    void InsertBefore(int32_t end)
     {
-        std::vector<Slot> old(size_t{2} << SlotBits, Slot{FreeKey, None});
-        old.swap(Slots);
-        ++SlotBits;
-        for (ChainLink& link : Chain) {
-            const Slot edge = old[link.Slot];
-            Slot& slot = SlotFor(static_cast<int32_t>(edge.Key >> 8), static_cast<uint8_t>(edge.Key & 0xFF));
-            slot = edge;
-            link.Slot = static_cast<uint32_t>(&slot - Slots.data());
+        while (Next < end) {
+            BlockTree& t = OwnTree(Next);
+            for (const int32_t stop = std::min(end, t.Base + BlockSize); Next < stop; ++Next) {
+                if (const int32_t cap = std::min(MaxCount, Size - Next); cap >= MinMatch)
+                    Walk<false>(t, Next, cap, Input.At(Next));
+                else
+                    Last = {}; // the last 2 positions: too short to be a source
+            }
         }
     }
 
-    // A new state for the strings of q up to p's length + 1, with q's transitions. q is never the
-    // initial state.
-    int32_t Split(int32_t p, int32_t q)
+    // The longest match for the text at i in tree t, all of whose positions lie before i, searched
+    // from the root, with the source wholly before i.
+    Match FromRoot(const BlockTree& t, int32_t i, int32_t cap, const uint8_t* key, uint64_t rootHash) const
     {
-        const int32_t clone = NewState(At(p).Len + 1, At(q).Link, At(q).FirstEnd);
-        At(clone).OneTarget = At(q).OneTarget;
-        At(clone).OneByte = At(q).OneByte;
-        for (int32_t c = At(q).Chain; c != None; c = Chain[static_cast<size_t>(c)].Next) {
-            const Slot edge = Slots[Chain[static_cast<size_t>(c)].Slot];
-            Add(clone, static_cast<uint8_t>(edge.Key & 0xFF), edge.Target);
+        Match best;
+        for (int32_t common = 0, depth = MinMatch; common < cap; depth = common + 1) {
+            const uint64_t hash = depth == MinMatch ? rootHash : PrefixHash(key, depth);
+            const BlockTree::Found node = t.Lookup(Input, key, depth, cap, hash);
+            // The node's position is the lowest start of the lengths from depth up to its common
+            // prefix, but a source there ends at i: it gives more than the node before only if
+            // i - position exceeds that one's common prefix, and then no later node can.
+            if (node.Position < 0 || i - node.Position <= common)
+                break;
+            best = {std::min(node.Common, i - node.Position), node.Position};
+            common = node.Common;
         }
-        return clone;
+        return best;
     }
 
-    // Extends the automaton by the byte at input position End - 1.
-    void Append(uint8_t byte)
+    // Inserts position q (text key, cap bytes searched) into t, the tree of its block, and
+    // updates Last to q's head. For a query, also returns q's longest match in its block with the
+    // source wholly before q (possibly shorter than MinMatch).
+    template <bool Query>
+    Match Walk(BlockTree& t, int32_t q, int32_t cap, const uint8_t* key)
     {
-        const int32_t cur = NewState(At(Last).Len + 1, 0, End - 1);
-        int32_t p = Last;
-        int32_t* target = nullptr;
-        for (; p != None && !(target = Transition(p, byte)); p = At(p).Link)
-            Add(p, byte, cur);
-        Last = cur;
-        if (p == None)
-            return;
-        const int32_t q = *target;
-        if (At(p).Len + 1 == At(q).Len) {
-            At(cur).Link = q;
-            return;
+        int32_t common = 0, at = t.Base;
+        Match best;
+        bool scoring = Query; // while the nodes' positions still give sources wholly before q
+        if (const int32_t from = Last.Length - 1; from >= MinMatch) {
+            // Rescanning: (q - 1's head start) + 1 starts with `from` bytes of q's text; its
+            // ancestors lead to their lowest start, the first node at a depth of `from` or less.
+            const int32_t next = Last.Start + 1 - t.Base;
+            int32_t u = next;
+            for (BlockTree::Path path; (path = t.PathOf(u)).Depth > from;)
+                u = path.Parent;
+            at = t.Base + u;
+            // Where q - 1's head ended at a mismatch (it is shorter than 64), (head start) + 1
+            // agrees with q for exactly `from` bytes; an ancestor may agree for more.
+            common = u == next && Last.Length < MaxCount ? from : CommonPrefix(key, Input.At(at), cap);
+            if (Query) {
+                if (q - at >= from) {
+                    best = {std::min(common, q - at), at};
+                } else { // a shorter match may have its lowest start further back
+                    best = FromRoot(t, q, cap, key, PrefixHash(key, MinMatch));
+                    scoring = false;
+                }
+            }
         }
-        const int32_t clone = Split(p, q);
-        for (; p != None && (target = Transition(p, byte)) && *target == q; p = At(p).Link)
-            *target = clone;
-        At(q).Link = At(cur).Link = clone;
+        for (int32_t depth = std::max(common + 1, MinMatch); common < cap; depth = common + 1) {
+            const uint64_t hash = PrefixHash(key, depth);
+            const BlockTree::Found node = t.Lookup(Input, key, depth, cap, hash);
+            if (node.Position < 0) {
+                t.Insert(node.Slot, hash, q, depth, at);
+                Last = {common, at};
+                return best;
+            }
+            if (scoring) {
+                if (q - node.Position > common)
+                    best = {std::min(node.Common, q - node.Position), node.Position};
+                else
+                    scoring = false;
+            }
+            common = node.Common;
+            at = node.Position;
+        }
+        t.Covered(q, at);
+        Last = {common, at};
+        return best;
     }
 
-    Match Walk(int32_t i)
-    {
-        const int32_t limit = std::min(MaxCount, Size - i);
-        int32_t state = 0;
-        int32_t length = 0;
-        for (const int32_t* next; length < limit && (next = Transition(state, In[i + length])); ++length)
-            state = *next;
-        if (length == 0)
-            return {};
-        return {length, At(state).FirstEnd - length + 1};
-    }
-
-    const uint8_t* In;
+    PaddedInput Input;
     int32_t Size;
-    int32_t Base = 0; // first input position in the automaton
-    int32_t End = 0; // one past the last input position in the automaton
-    int32_t Last = 0; // state of the whole text [Base, End)
-    std::unique_ptr<State[]> States; // room for the 2N + 1 states that N bytes can need
-    int32_t StateCount = 0;
-    std::array<int32_t, 256> RootTargets;
-    std::vector<Slot> Slots; // 2^SlotBits of them, at most half in use
-    int32_t SlotBits = 4; // kept across restarts, as the next window needs as many
-    std::vector<ChainLink> Chain;
+    std::unique_ptr<BlockTree> Trees[2]; // by block number modulo 2, made when first needed
+    int32_t Next = 0; // the first position not inserted yet
+    Head Last; // the head of position Next - 1, when in the same block
 };
 
 // Writes items into the caller's buffer. Each item is checked at its full size (a literal of n
@@ -404,7 +563,7 @@ size_t OutputSize(uint8_t code, size_t count) { return (code & 0xC0) == ikPairRu
 // arithmetic reads it; 0 would copy bytes not yet produced.
 inline size_t CopyDistance(const uint8_t* p, size_t at, size_t pos)
 {
-    const uint32_t offset = p[0] | static_cast<uint32_t>(p[1]) << 8;
+    const uint32_t offset = platform::GetLE16(p);
     const size_t distance = OffsetModulus - offset;
     if (offset == 0 || distance > pos)
         RefuseCopy(at, distance, pos);

@@ -35,6 +35,8 @@ public:
 // Each copy's source lies at most 65535 bytes back, so that its offset fits 16 bits: up to 64 KiB
 // of input every earlier position is a candidate; beyond that the candidates are the positions
 // from the start of the previous 32 KiB block on (at least 32768 and at most 65535 bytes back).
+// Takes time linear in InSize and, for its search, at most 19 bytes of heap per input byte and
+// never more than 900 KiB.
 int32_t GBPackBuf(const void* InBuf, int32_t InSize, void* OutBuf, int32_t OutSize);
 
 // An OutSize with which GBPackBuf always succeeds for n input bytes: the longest stream n bytes

@@ -30,8 +30,9 @@ void RegisterComponent(const std::string& Page, const TClassInfo& Class)
     if (!Class.NewComponent)
         throw EInvalidOperation("Class " + Class.Name + " cannot be registered on page \"" + Page +
                                 "\": it has no constructor for a component");
+    const bool added = GetClass(Class.Name) != &Class;
     RegisterClass(Class);
-    Palette().push_back({Page, &Class, RegisteringPackage()});
+    Palette().push_back({Page, &Class, RegisteringPackage(), added});
 }
 
 } // namespace
@@ -67,7 +68,8 @@ void UnRegisterPackageComponents(const std::string& Package)
     Palette().remove_if([&](const TPaletteEntry& e) {
         if (e.Package != Package)
             return false;
-        UnRegisterClass(*e.Class);
+        if (e.AddedToClassRegistry)
+            UnRegisterClass(*e.Class);
         return true;
     });
 }

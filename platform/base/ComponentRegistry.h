@@ -18,6 +18,7 @@ struct TPaletteEntry {
     std::string Page;
     const TClassInfo* Class = nullptr;
     std::string Package;
+    bool AddedToClassRegistry = false; // false: the class was registered before (by its unit)
 };
 
 // A page and its classes, in the order they were registered.
@@ -42,7 +43,8 @@ void RegisterOneComponent()
 std::vector<TPalettePage> GetPalettePages();
 // The entry of the class of that name (ignoring case), or nullptr when no page holds it.
 const TPaletteEntry* FindPaletteEntry(std::string_view ClassName);
-// Takes every class Package registered off its page and out of the class registry.
+// Takes every class Package registered off its page, and out of the class registry unless it
+// was there before RegisterComponents (a unit's own TClassRegistration keeps it).
 void UnRegisterPackageComponents(const std::string& Package);
 
 // While one lives, RegisterComponents credits what it registers to Package (the package loader

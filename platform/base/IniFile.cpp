@@ -3,16 +3,15 @@
 #include <platform/base/Stream.h>
 #include <platform/base/StringList.h>
 #include <platform/base/UniqueFd.h>
+#include <platform/base/XdgDirs.h>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -281,17 +280,10 @@ void MakeFolders(const std::filesystem::path& folder)
 
 std::string IniFileFolder()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/')
-        return std::string(config) + "/" + ConfigSubfolder;
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-        const passwd* user = ::getpwuid(::getuid());
-        home = user ? user->pw_dir : nullptr;
-    }
-    if (!home || home[0] != '/')
+    const std::string config = XdgConfigHome();
+    if (config.empty())
         throw EIniFileException("No folder for settings: XDG_CONFIG_HOME and HOME are unset and the user has no home");
-    return std::string(home) + "/.config/" + ConfigSubfolder;
+    return config + "/" + ConfigSubfolder;
 }
 
 TIniFile::TIniFile(const std::string& FileName)

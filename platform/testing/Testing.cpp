@@ -155,7 +155,9 @@ void WhenWaiting(std::function<void(TCustomForm& Active)> Respond)
     };
 }
 
-TFakeClock::TFakeClock() : Now(GetTickCount())
+TFakeClock::TFakeClock() : TFakeClock(GetTickCount()) {}
+
+TFakeClock::TFakeClock(uint32_t Start) : Now(Start)
 {
     SetTickCountSource([this] { return Now; });
 }

@@ -49,7 +49,8 @@ void WhenWaiting(std::function<void(TCustomForm& Active)> Respond);
 // does after a pause (hints) happens when the test says and never by itself.
 class TFakeClock {
 public:
-    TFakeClock();
+    TFakeClock(); // starts at the system clock's present time
+    explicit TFakeClock(uint32_t Start);
     ~TFakeClock();
     TFakeClock(const TFakeClock&) = delete;
     TFakeClock& operator=(const TFakeClock&) = delete;

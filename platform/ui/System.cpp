@@ -3,6 +3,7 @@
 #include <platform/ui/System.h>
 
 #include <ctime>
+#include <utility>
 
 namespace platform {
 

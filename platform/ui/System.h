@@ -11,8 +11,8 @@ namespace platform {
 
 // Milliseconds since an arbitrary start (the system's monotonic clock); wraps after 49.7 days.
 uint32_t GetTickCount();
-// For tests: while Source is set, GetTickCount answers it instead of the system's clock, so the
-// pauses the message loop waits for (hints) pass when the test says. nullptr restores the clock.
+// For tests: while Source is set, GetTickCount answers it instead of the system's clock, so a
+// test decides when time passes (hints, incremental search); nullptr restores the clock.
 void SetTickCountSource(std::function<uint32_t()> Source);
 
 constexpr int32_t SM_CXSCREEN = 0;

@@ -38,8 +38,22 @@ TWinControl::~TWinControl()
 HWND TWinControl::GetHandle()
 {
     if (!Handle)
-        Handle = AllocateWindowHandle(*this);
+        CreateWnd();
     return Handle;
+}
+
+void TWinControl::CreateParams(TCreateParams& Params)
+{
+    if (GetParent())
+        Params.Style |= WS_CHILD;
+}
+
+void TWinControl::CreateWnd()
+{
+    TCreateParams made;
+    CreateParams(made);
+    Params = made;
+    Handle = AllocateWindowHandle(*this);
 }
 
 TControl* TWinControl::GetControl(int32_t Index) const

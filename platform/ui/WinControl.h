@@ -28,6 +28,26 @@ using TImeName = std::string; // an input method's name, as TScreen::GetDefaultI
 using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
 using TKeyPressEvent = std::function<void(TObject* Sender, char& Key)>;
 
+// Window styles and window-class styles, as TCreateParams holds them.
+constexpr uint32_t WS_CHILD = 0x40000000;
+constexpr uint32_t WS_BORDER = 0x00800000;
+constexpr uint32_t WS_EX_TOPMOST = 0x00000008;
+constexpr uint32_t WS_EX_TOOLWINDOW = 0x00000080;
+constexpr uint32_t CS_SAVEBITS = 0x0800;
+
+// What a windowed control's window is made with. The platform keeps the styles as the window's
+// own and draws nothing for them: its controls draw their own frames, a control floated with
+// SetParent(h, 0) always lies in a pop-up that stays above the other windows and never takes the
+// activation (what WS_EX_TOPMOST and WS_EX_TOOLWINDOW ask for), and every window keeps its own
+// pixels (what CS_SAVEBITS asks for).
+struct TCreateParams {
+    uint32_t Style = 0; // WS_ values
+    uint32_t ExStyle = 0; // WS_EX_ values
+    struct {
+        uint32_t style = 0; // CS_ values
+    } WindowClass;
+};
+
 class TWinControl : public TControl, public IWindowTarget {
 public:
     static const TClassInfo ClassInfo; // adds TabStop (default false)
@@ -41,6 +61,8 @@ public:
     // until the control is destroyed.
     HWND GetHandle();
     bool HandleAllocated() const { return Handle != 0; }
+    // What the window was made with (CreateParams); all zero while it has no handle.
+    const TCreateParams& GetCreateParams() const { return Params; }
 
     int32_t GetControlCount() const { return static_cast<int32_t>(Controls.size()); }
     // Child at index 0..ControlCount-1, bottom first; raises EListError.
@@ -94,6 +116,14 @@ public:
     TNotifyEvent OnExit; // the focus left
 
 protected:
+    // The styles the window is made with; the base asks for a child window (WS_CHILD) while the
+    // control has a parent.
+    virtual void CreateParams(TCreateParams& Params);
+    // Makes the window when its handle is first needed: takes CreateParams' styles and a handle.
+    // An override calls the base first and may then work on the window it made (float it with
+    // SetParent(h, 0), say). A handle that a base class's constructor needs is made by that base
+    // class's CreateWnd.
+    virtual void CreateWnd();
     // Key handlers; Key := 0 ends the handling. The base ones raise the events.
     virtual void KeyDown(uint16_t& Key, TShiftState Shift);
     virtual void KeyUp(uint16_t& Key, TShiftState Shift);
@@ -131,6 +161,7 @@ private:
     void PaintSelf(const TRect& Clip, bool Erase);
 
     HWND Handle = 0;
+    TCreateParams Params;
     std::vector<TControl*> Controls; // z-order, bottom first
     std::vector<TWinControl*> TabList;
     bool Aligning = false;

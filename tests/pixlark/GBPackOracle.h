@@ -1,7 +1,8 @@
 // The compressor and the console's decompressor written the plain way, straight from their rules,
-// and the generated inputs they are compared on. The plain search tries every earlier start in increasing order, so it is quadratic
-// and obviously right; the unit tests, the fuzz target and the benchmark hold the library's fast
-// search to it. Shares no code with the library.
+// and the generated inputs they are compared on. The plain search tries every earlier start in
+// increasing order, so it is quadratic and obviously right; the unit tests, the fuzz target and
+// the benchmark hold the library's fast search to it, on whole streams (Pack) or, for inputs too
+// long for that, at chosen positions (ChoicesArePlain). Shares no code with the library.
 #pragma once
 
 #include <algorithm>
@@ -20,9 +21,67 @@ using Bytes = std::vector<uint8_t>;
 // the start of the 32 KiB block before i's own.
 inline int32_t FirstCandidate(int32_t i) { return i < 65536 ? 0 : (i / 32768 - 1) * 32768; }
 
-inline Bytes Pack(std::span<const uint8_t> in)
+struct Match {
+    int32_t Length = 0; // 0 when nothing earlier matches
+    int32_t Start = 0; // the lowest source among the matches of that length
+};
+
+// The longest earlier match at i by trying every candidate start in increasing order.
+inline Match PlainLongestMatch(std::span<const uint8_t> in, int32_t i)
 {
     const auto n = static_cast<int32_t>(in.size());
+    Match m;
+    for (int32_t j = FirstCandidate(i); j < i; ++j) {
+        int32_t t = 0;
+        while (t < 64 && i + t < n && j + t < i && in[j + t] == in[i + t])
+            ++t;
+        if (t > m.Length)
+            m = {t, j};
+    }
+    return m;
+}
+
+// The item the encoder's rules choose at position i, m being the longest earlier match there: its
+// code byte and what follows it, a literal byte being {0xC0, byte}, and the input bytes it covers.
+struct Choice {
+    uint8_t Item[3] = {};
+    size_t ItemSize = 0;
+    int32_t Covers = 0;
+
+    bool IsLiteral() const { return Item[0] == 0xC0 && ItemSize == 2 && Covers == 1; }
+    bool operator==(const Choice&) const = default;
+};
+
+inline Choice ChooseAt(std::span<const uint8_t> in, int32_t i, Match m)
+{
+    const auto n = static_cast<int32_t>(in.size());
+    int32_t r = 1;
+    while (r < 64 && i + r < n && in[i + r] == in[i])
+        ++r;
+    int32_t k = 1;
+    while (k < 64 && i + 2 * k + 1 < n && in[i + 2 * k] == in[i] && in[i + 2 * k + 1] == in[i + 1])
+        ++k;
+    if (r >= 3 && r > k && r > m.Length)
+        return {{static_cast<uint8_t>(r - 1), in[i]}, 2, r};
+    if (k >= 3 && 2 * k > m.Length)
+        return {{static_cast<uint8_t>(0x40 | (k - 1)), in[i], in[i + 1]}, 3, 2 * k};
+    if (m.Length >= 4) {
+        const auto offset = static_cast<uint16_t>(m.Start - i);
+        return {{static_cast<uint8_t>(0x80 | (m.Length - 1)), static_cast<uint8_t>(offset & 0xFF),
+                 static_cast<uint8_t>(offset >> 8)},
+                3,
+                m.Length};
+    }
+    return {{0xC0, in[i]}, 2, 1};
+}
+
+// The encoder with the match search passed in: longestAt(i) at each position it stops at, in
+// increasing order. Literal bytes wait until another item or the end, 64 at a time at most. A
+// search may report matches shorter than 3 as 0, which changes no choice: a byte or pair run of 3
+// or more beats them, and a copy needs 4.
+template <typename Search>
+Bytes PackWith(std::span<const uint8_t> in, Search&& longestAt)
+{
     Bytes out, pending;
     auto flush = [&] {
         if (pending.empty())
@@ -31,51 +90,27 @@ inline Bytes Pack(std::span<const uint8_t> in)
         out.insert(out.end(), pending.begin(), pending.end());
         pending.clear();
     };
-    int32_t i = 0;
-    while (i < n) {
-        int32_t r = 1;
-        while (r < 64 && i + r < n && in[i + r] == in[i])
-            ++r;
-        int32_t k = 1;
-        while (k < 64 && i + 2 * k + 1 < n && in[i + 2 * k] == in[i] && in[i + 2 * k + 1] == in[i + 1])
-            ++k;
-        int32_t m = 0, source = 0;
-        for (int32_t j = FirstCandidate(i); j < i; ++j) {
-            int32_t t = 0;
-            while (t < 64 && i + t < n && j + t < i && in[j + t] == in[i + t])
-                ++t;
-            if (t > m) {
-                m = t;
-                source = j;
-            }
-        }
-        if (r >= 3 && r > k && r > m) {
-            flush();
-            out.insert(out.end(), {static_cast<uint8_t>(r - 1), in[i]});
-            i += r;
-        } else if (k >= 3 && 2 * k > m) {
-            flush();
-            out.insert(out.end(), {static_cast<uint8_t>(0x40 | (k - 1)), in[i], in[i + 1]});
-            i += 2 * k;
-        } else if (m >= 4) {
-            flush();
-            const auto offset = static_cast<uint16_t>(source - i);
-            out.insert(out.end(), {static_cast<uint8_t>(0x80 | (m - 1)), static_cast<uint8_t>(offset & 0xFF),
-                                   static_cast<uint8_t>(offset >> 8)});
-            i += m;
-        } else {
+    for (int32_t i = 0; i < static_cast<int32_t>(in.size());) {
+        const Choice c = ChooseAt(in, i, longestAt(i));
+        if (c.IsLiteral()) {
             if (pending.size() == 64)
                 flush();
-            pending.push_back(in[i++]);
+            pending.push_back(c.Item[1]);
+        } else {
+            flush();
+            out.insert(out.end(), c.Item, c.Item + c.ItemSize);
         }
+        i += c.Covers;
     }
     flush();
     out.push_back(0);
     return out;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Generated inputs: each is a pure function of its size and seed.
+inline Bytes Pack(std::span<const uint8_t> in)
+{
+    return PackWith(in, [in](int32_t i) { return PlainLongestMatch(in, i); });
+}
 
 // The console's decompressor, item by item and byte by byte; nullopt for a stream the library must
 // refuse: one that ends before its end marker, a copy from before the output's start or with offset
@@ -115,6 +150,46 @@ inline std::optional<Bytes> Unpack(std::span<const uint8_t> s, size_t outSize)
             return std::nullopt;
     }
 }
+
+// Whether stream, which must decode to in, holds at each input position in [from, to) where it
+// starts an item (or has a literal byte) the choice the plain search gives there, and groups its
+// literal bytes as the encoder does. Each choice depends on its position alone, so a long input
+// is checked where it matters at the plain search's cost per position checked, not the whole
+// stream's.
+inline bool ChoicesArePlain(std::span<const uint8_t> in, std::span<const uint8_t> stream, int32_t from, int32_t to)
+{
+    const std::optional<Bytes> decoded = Unpack(stream, in.size());
+    if (!decoded || !std::ranges::equal(*decoded, in))
+        return false;
+    auto plainAt = [&](int32_t i) { return ChooseAt(in, i, PlainLongestMatch(in, i)); };
+    int32_t i = 0;
+    for (size_t at = 0; stream[at] != 0;) {
+        const uint8_t code = stream[at];
+        const auto count = static_cast<int32_t>((code & 0x3F) + 1);
+        if (code >> 6 == 3) {
+            for (int32_t t = 0; t < count; ++t)
+                if (i + t >= from && i + t < to && !plainAt(i + t).IsLiteral())
+                    return false;
+            at += 1 + static_cast<size_t>(count);
+            if (count < 64 && stream[at] >> 6 == 3) // the encoder only ends a literal item at 64
+                return false;
+        } else {
+            const size_t size = code >> 6 == 0 ? 2 : 3;
+            if (i >= from && i < to) {
+                const Choice c = plainAt(i);
+                const auto item = stream.begin() + static_cast<ptrdiff_t>(at);
+                if (c.ItemSize != size || !std::equal(c.Item, c.Item + size, item))
+                    return false;
+            }
+            at += size;
+        }
+        i += code >> 6 == 1 ? 2 * count : count;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generated inputs: each is a pure function of its size and seed.
 
 inline uint8_t Byte(std::mt19937& rng) { return static_cast<uint8_t>(rng()); }
 

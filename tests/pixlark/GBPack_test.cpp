@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,6 +108,12 @@ const std::vector<Golden>& GoldenVectors()
         {"run_must_exceed_match",
          {0x41, 0x41, 0x41, 0x41, 0x42, 0x41, 0x41, 0x41, 0x41},
          {0x03, 0x41, 0xC0, 0x42, 0x83, 0xFB, 0xFF, 0x00}},
+        // r = 3 does not beat an earlier copy of those 3 bytes (m = 3): literals follow.
+        {"run_of_three_loses_to_an_earlier_three",
+         {0x41, 0x41, 0x41, 0x42, 0x41, 0x41, 0x41, 0x43},
+         {0x02, 0x41, 0xC4, 0x42, 0x41, 0x41, 0x41, 0x43, 0x00}},
+        // After a run of 64, the 3 equal bytes left occur earlier: literals, not a run.
+        {"67_zeros", Fill(67, 0), {0x3F, 0x00, 0xC2, 0x00, 0x00, 0x00, 0x00}},
         // 2 x k = 6 does not beat a copy of m = 6.
         {"pair_run_must_exceed_match",
          {0x41, 0x42, 0x41, 0x42, 0x41, 0x42, 0x58, 0x41, 0x42, 0x41, 0x42, 0x41, 0x42},
@@ -205,6 +212,21 @@ TEST(GBPackBuf, MatchesPlainSearchOnGeneratedInputs)
     }
 }
 
+// Inputs over 2 to 4 letters repeat themselves at every distance and length: many candidates of
+// equal length, sources that would overlap the position, and the tie rule at every turn.
+TEST(GBPackBuf, MatchesPlainSearchOnSmallAlphabets)
+{
+    std::mt19937 rng(5);
+    for (int round = 0; round < 20000; ++round) {
+        const uint32_t letters = 2 + rng() % 3;
+        Bytes data(1 + rng() % 300);
+        for (uint8_t& b : data)
+            b = static_cast<uint8_t>('A' + rng() % letters);
+        SCOPED_TRACE(std::string(data.begin(), data.end()));
+        ASSERT_EQ(GBPack(data), gbpack_oracle::Pack(data));
+    }
+}
+
 // Past 64 KiB a source must lie in the search window: a block 70000 bytes back is out of reach,
 // the same block 30000 bytes back is copied.
 TEST(GBPackBuf, MatchesPlainSearchBeyond64KiB)
@@ -220,6 +242,61 @@ TEST(GBPackBuf, MatchesPlainSearchBeyond64KiB)
     const Bytes stream = GBPack(data);
     EXPECT_EQ(stream, gbpack_oracle::Pack(data));
     EXPECT_EQ(GBUnpack(stream), data);
+}
+
+// Where the search's window moves (every 32 KiB block start past 64 KiB) and at the end of the
+// input, each choice is the plain search's, for every generated kind and for periods around the
+// 64-byte cap. The plain search costs a window's worth per position, so only those stretches are
+// checked (ChoicesArePlain, which also decodes the whole stream).
+TEST(GBPackBuf, MatchesPlainSearchWhereTheWindowMoves)
+{
+    constexpr int32_t n = 5 * 32768 + 1000;
+    std::vector<gbpack_oracle::NamedInput> inputs = gbpack_oracle::Kinds(n, 3);
+    for (size_t period : {2u, 3u, 48u, 63u, 64u, 65u, 100u})
+        inputs.push_back({"periodic_" + std::to_string(period), gbpack_oracle::Periodic(n, period, 4)});
+    inputs.push_back({"zeros", Fill(n, 0)});
+    for (const gbpack_oracle::NamedInput& input : inputs) {
+        const Bytes stream = GBPack(input.Data);
+        for (int32_t boundary = 32768; boundary <= n; boundary += 32768) {
+            const int32_t from = boundary - 200, to = std::min(n, boundary + 200);
+            SCOPED_TRACE(input.Name + ", positions " + std::to_string(from) + " to " + std::to_string(to));
+            ASSERT_TRUE(gbpack_oracle::ChoicesArePlain(input.Data, stream, from, to));
+        }
+        SCOPED_TRACE(input.Name + ", the last 200 positions");
+        ASSERT_TRUE(gbpack_oracle::ChoicesArePlain(input.Data, stream, n - 200, n));
+    }
+}
+
+// Sources at the edges of the window past 64 KiB: a block B at 32767 (one byte before the window
+// of the block from 64 KiB) and at 32808 (inside it), again at 66536, then every 100 bytes across
+// 96 KiB (where the window moves on), and near 128 KiB three copies that differ from B after 63,
+// 64 and 65 bytes.
+TEST(GBPackBuf, MatchesPlainSearchAtTheWindowsEdges)
+{
+    const Bytes b = gbpack_oracle::Random(100, 21);
+    Bytes data = gbpack_oracle::LongRuns(150000, 22);
+    auto put = [&](size_t at, const Bytes& bytes) {
+        std::copy(bytes.begin(), bytes.end(), data.begin() + static_cast<ptrdiff_t>(at));
+    };
+    put(32767, b);
+    put(32808, b);
+    put(66536, b);
+    for (size_t at = 98304 - 150; at < 98304 + 150; at += 100)
+        put(at, b);
+    Bytes near = b;
+    near[63] ^= 0xFF; // matches 63 bytes of b, then differs
+    put(131072 - 30, near);
+    near = b;
+    near[64] ^= 0xFF;
+    put(131072 + 300, near);
+    near = b;
+    near[65] ^= 0xFF;
+    put(131072 + 600, near);
+    const Bytes stream = GBPack(data);
+    for (auto [from, to] : {std::pair{32700, 33000}, {66400, 66700}, {98100, 98600}, {130900, 131800}}) {
+        SCOPED_TRACE("positions " + std::to_string(from) + " to " + std::to_string(to));
+        EXPECT_TRUE(gbpack_oracle::ChoicesArePlain(data, stream, from, to));
+    }
 }
 
 // At position 65535 every earlier position is still a candidate: the copy reaches 65535 back,

@@ -106,47 +106,72 @@ TEST_F(PackagesTest, EachRegistrationIsCreditedToItsPackageAndNamesAUnitOfIt)
                 << r.Unit << " registers but is no unit of " << info->Name;
 }
 
-TEST_F(PackagesTest, UnregisteringLeavesNoClassOfEitherLibrary)
+// Unregistering takes away every class the packages registered; a class its own unit registers
+// for the library's lifetime (as the component stream reader needs) stays as it was before.
+TEST_F(PackagesTest, UnregisteringReturnsTheClassRegistryToWhatItWasBefore)
 {
-    UnRegisterPackage("pixlark");
-    UnRegisterPackage("corvane");
+    auto unload = [] {
+        UnRegisterPackage("pixlark");
+        UnRegisterPackage("corvane");
+        std::vector<std::string> known;
+        for (const TRow& row : DocumentedRows)
+            if (GetClass(row.Class))
+                known.push_back(row.Class);
+        return known;
+    };
+    const std::vector<std::string> before = unload();
     EXPECT_TRUE(GetPalettePages().empty());
-    for (const TRow& row : DocumentedRows)
-        EXPECT_EQ(GetClass(row.Class), nullptr) << row.Class;
+    for (const std::string& c : before)
+        EXPECT_EQ(FindPaletteEntry(c), nullptr);
+    EXPECT_EQ(std::count_if(before.begin(), before.end(), [](const std::string& c) { return c.starts_with("TGB"); }),
+              0);
+    SetUp();
+    EXPECT_EQ(unload(), before);
 }
 
-// The units a source file includes from the two libraries, by name.
-std::vector<std::string> IncludedUnits(const std::string& Library, const std::string& Unit)
+// The units a unit's header (Ext ".h") or source (".cpp") includes from the two libraries, as
+// "library/unit".
+std::vector<std::string> IncludedUnits(const std::string& Library, const std::string& Unit, const char* Ext)
 {
     static const std::regex include(R"(#include <(pixlark|corvane)/(\w+)\.h>)");
     std::vector<std::string> units;
-    for (const char* ext : {".h", ".cpp"}) {
-        std::ifstream file(std::string(PIXLARK_SOURCE_DIR) + "/" + Library + "/" + Unit + ext);
-        for (std::string line; std::getline(file, line);)
-            if (std::smatch m; std::regex_search(line, m, include) && m[2] != Unit)
-                units.push_back(m[1].str() + "/" + m[2].str());
-    }
+    std::ifstream file(std::string(PIXLARK_SOURCE_DIR) + "/" + Library + "/" + Unit + Ext);
+    for (std::string line; std::getline(file, line);)
+        if (std::smatch m; std::regex_search(line, m, include) && m[2] != Unit)
+            units.push_back(m[1].str() + "/" + m[2].str());
     return units;
 }
 
-TEST(PackageUnits, EveryUnitComesAfterTheUnitsItIncludesAndTheTablesListEveryUnit)
+// A unit comes after the units its header includes (what it is built on); its source may
+// include any unit of the package, as units may use each other in their implementations.
+TEST(PackageUnits, EveryUnitComesAfterTheUnitsItsHeaderIncludesAndTheTablesListEveryUnit)
 {
     for (const TPackageInfo* info : {&corvane::PackageInfo(), &pixlark::PackageInfo()}) {
         std::vector<std::string> seen;
         for (const TPackageUnit& unit : info->Units) {
-            for (const std::string& used : IncludedUnits(info->Name, unit.Name)) {
-                const std::string library = used.substr(0, used.find('/'));
-                const std::string name = used.substr(used.find('/') + 1);
-                if (library == info->Name) {
+            std::vector<std::string> used = IncludedUnits(info->Name, unit.Name, ".h");
+            const size_t inHeader = used.size();
+            for (const std::string& u : IncludedUnits(info->Name, unit.Name, ".cpp"))
+                used.push_back(u);
+            for (size_t i = 0; i < used.size(); ++i) {
+                const std::string library = used[i].substr(0, used[i].find('/'));
+                const std::string name = used[i].substr(used[i].find('/') + 1);
+                const bool listed = std::any_of(info->Units.begin(), info->Units.end(),
+                                                [&](const TPackageUnit& u) { return u.Name == name; });
+                if (library == info->Name && i < inHeader) {
                     EXPECT_NE(std::find(seen.begin(), seen.end(), name), seen.end())
                         << unit.Name << " of " << info->Name << " comes before " << name << ", which it includes";
                     continue;
                 }
+                if (library == info->Name) {
+                    EXPECT_TRUE(listed) << name;
+                    continue;
+                }
                 auto required = std::find_if(info->Requires.begin(), info->Requires.end(),
                                              [&](const TPackageRequirement& r) { return r.Package == library; });
-                ASSERT_NE(required, info->Requires.end()) << info->Name << " includes " << used;
+                ASSERT_NE(required, info->Requires.end()) << info->Name << " includes " << used[i];
                 EXPECT_NE(std::find(required->Units.begin(), required->Units.end(), name), required->Units.end())
-                    << unit.Name << " includes " << used << ", which " << info->Name << " does not list";
+                    << unit.Name << " includes " << used[i] << ", which " << info->Name << " does not list";
             }
             seen.push_back(unit.Name);
         }
@@ -201,6 +226,14 @@ const std::map<std::string, std::vector<std::string>> OwnProperties{
      {"TileSize: enumeration (gbts8x8, gbts8x16, gbts16x16, gbts32x32), no default (always stored)",
       "TileCount: integer, no default (always stored)", "Freezed: boolean, no default (always stored)"}},
     {"TROMGrid", {}},
+    {"TMRUFileList",
+     {"Maximum: integer, default 5", "RemoveOnClick: boolean, default true", "UseSubmenu: boolean, default false",
+      "InsertSeparator: boolean, default true", "SubmenuName: string, no default (always stored)",
+      "FileMenu: component reference, stored when present", "AutoSave: boolean, default true",
+      "AutoSaveName: string, no default (always stored)", "AutoSaveKey: string, no default (always stored)",
+      "MaxCaptionWidth: integer, default 200"}},
+    {"TImpStringgrid", {"ColCount: integer, default 5"}},
+    {"TExpButton", {"KeepColor: boolean, no default (always stored)"}},
     {"TGBCartList", {"TabStop: boolean, default false", "taborder: integer, default -1"}},
 };
 
@@ -213,8 +246,7 @@ TEST_F(PackagesTest, EveryRegisteredClassIsMadeByNameAndListsItsPublishedPropert
             ASSERT_NE(made, nullptr);
             EXPECT_EQ(made->ClassName(), c->Name);
             EXPECT_EQ(&made->ClassType(), c);
-            // Inherited ones first, the control's geometry among them.
-            ASSERT_TRUE(c->FindProperty("Left"));
+            ASSERT_TRUE(c->FindProperty("Tag")) << "the inherited properties";
             std::vector<std::string> own;
             for (const TPropInfo& p : c->Properties)
                 own.push_back(DescribeProperty(p));

@@ -1,9 +1,9 @@
 #include <platform/base/ComponentStream.h>
 #include <platform/base/Exception.h>
-#include <platform/base/LittleEndian.h>
 #include <platform/base/Stream.h>
 
 #include <ComponentSamples.h>
+#include <ComponentStreamCraft.h>
 #include <TestFiles.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 using namespace platform;
 using namespace samples;
 using testfiles::Bytes;
+using testfiles::TCraft;
 
 namespace {
 
@@ -55,44 +56,6 @@ std::string ReadError(const Bytes& bytes, TComponent* Instance = nullptr)
         return e.what();
     }
 }
-
-// Builds a stream byte by byte, for inputs the writer would never make.
-class TCraft {
-public:
-    TCraft& Byte(uint8_t b)
-    {
-        Body.push_back(b);
-        return *this;
-    }
-    TCraft& Word(uint32_t v)
-    {
-        AppendLE32(Body, v);
-        return *this;
-    }
-    TCraft& Str(std::string_view s)
-    {
-        Word(static_cast<uint32_t>(s.size()));
-        Body.insert(Body.end(), s.begin(), s.end());
-        return *this;
-    }
-    TCraft& Component(std::string_view ClassName, std::string_view Name = "") { return Str(ClassName).Str(Name); }
-    TCraft& Prop(TPropertyKind Kind, std::string_view Name) { return Byte(Kind).Str(Name); }
-    TCraft& End() { return Byte(0); }
-    // The stream offset of the next byte.
-    int64_t Here() const { return ComponentStreamHeaderSize + static_cast<int64_t>(Body.size()); }
-    Bytes Stream() const { return Stream(static_cast<uint32_t>(Body.size())); }
-    Bytes Stream(uint32_t Length) const
-    {
-        Bytes s = {'P', 'L', 'C', 'S'};
-        AppendLE16(s, ComponentStreamVersion);
-        AppendLE16(s, 0);
-        AppendLE32(s, Length);
-        s.insert(s.end(), Body.begin(), Body.end());
-        return s;
-    }
-
-    Bytes Body;
-};
 
 std::string At(int64_t Offset, const std::string& What)
 {

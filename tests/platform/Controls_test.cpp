@@ -5,6 +5,7 @@
 #include <platform/ui/CustomControl.h>
 #include <platform/ui/Form.h>
 #include <platform/ui/GraphicControl.h>
+#include <platform/ui/Popup.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/System.h>
 
@@ -618,4 +619,72 @@ TEST(System, MetricsAndScreen)
     EXPECT_EQ(GetSystemMetrics(12345), 0);
     EXPECT_EQ(Screen->GetCursors(crDefault), LoadCursorA(nullptr, IDC_ARROW));
     EXPECT_EQ(Screen->CursorKind(Screen->GetCursors(crIBeam)), ckIBeam);
+}
+
+TEST(System, TheTickCountComesFromASourceWhileOneIsSet)
+{
+    auto form = pt::CreateForm();
+    {
+        pt::TFakeClock clock(0xFFFFFF00u); // near the wrap, where a clock of 32 bits goes round
+        EXPECT_EQ(GetTickCount(), 0xFFFFFF00u);
+        clock.Advance(0x200);
+        EXPECT_EQ(GetTickCount(), 0x100u);
+        PostMessage(form->GetHandle(), WM_USER, 0, 0);
+        TMsg posted;
+        ASSERT_TRUE(PeekMessage(posted, form->GetHandle(), WM_USER, WM_USER, PM_REMOVE));
+        EXPECT_EQ(posted.time, 0x100u) << "a posted message is stamped with the tick count";
+    }
+    const uint32_t first = GetTickCount(), second = GetTickCount();
+    EXPECT_LE(second - first, 1000u) << "back on the system's clock, which goes forward";
+}
+
+namespace {
+
+// A window made with styles of its own, which counts the windows it made and floats itself on
+// the desktop once it has one.
+class TStyledWindow : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    int32_t Made = 0;
+
+protected:
+    void CreateParams(TCreateParams& Params) override
+    {
+        TCustomControl::CreateParams(Params);
+        Params.Style |= WS_BORDER;
+        Params.ExStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+        Params.WindowClass.style |= CS_SAVEBITS;
+    }
+    void CreateWnd() override
+    {
+        TCustomControl::CreateWnd();
+        ++Made;
+        platform::SetParent(GetHandle(), 0);
+    }
+};
+
+} // namespace
+
+TEST(CreateWnd, TheWindowIsMadeOnceWithTheStylesCreateParamsAsksFor)
+{
+    auto form = pt::CreateForm();
+    auto* styled = new TStyledWindow(form.get());
+    styled->SetParent(form.get());
+    EXPECT_FALSE(styled->HandleAllocated());
+    EXPECT_EQ(styled->GetCreateParams().Style, 0u);
+
+    const HWND handle = styled->GetHandle();
+    EXPECT_EQ(styled->Made, 1);
+    EXPECT_EQ(styled->GetHandle(), handle);
+    EXPECT_EQ(styled->Made, 1) << "the window is made once";
+    EXPECT_EQ(styled->GetCreateParams().Style, WS_CHILD | WS_BORDER);
+    EXPECT_EQ(styled->GetCreateParams().ExStyle, 0x88u);
+    EXPECT_EQ(styled->GetCreateParams().WindowClass.style, 0x800u);
+    EXPECT_NE(dynamic_cast<TPopupWindow*>(styled->GetParent()), nullptr) << "CreateWnd floated the new window";
+
+    // Controls made without a parent, and forms, are no child windows.
+    TCustomControl loose(nullptr);
+    loose.GetHandle();
+    EXPECT_EQ(loose.GetCreateParams().Style, 0u);
+    EXPECT_EQ(form->GetCreateParams().Style, 0u);
 }

@@ -10,10 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,25 +41,6 @@ std::vector<std::string> SectionValues(const TIniFile& ini, const std::string& s
     ini.ReadSectionValues(section, list);
     return Lines(list);
 }
-
-// Sets an environment variable for the test's duration (nullptr: unsets it).
-class TEnvironment {
-public:
-    TEnvironment(const char* AName, const char* Value) : Name(AName)
-    {
-        if (const char* old = std::getenv(Name))
-            Old = old;
-        Set(Value);
-    }
-    ~TEnvironment() { Set(Old ? Old->c_str() : nullptr); }
-    TEnvironment(const TEnvironment&) = delete;
-    TEnvironment& operator=(const TEnvironment&) = delete;
-
-private:
-    void Set(const char* Value) { Value ? ::setenv(Name, Value, 1) : ::unsetenv(Name); }
-    const char* Name;
-    std::optional<std::string> Old;
-};
 
 class IniFileTest : public ScratchTest {
 protected:

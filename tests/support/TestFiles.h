@@ -1,5 +1,6 @@
 // Support for tests that work on real files: a fresh scratch folder per test, whole-file reads
-// and writes, and a second process that holds a file open (the file_holder helper).
+// and writes, environment variables set for one test, and a second process that holds a file
+// open (the file_holder helper).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +11,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,25 @@ inline Bytes Join(std::initializer_list<Bytes> parts)
         all.insert(all.end(), p.begin(), p.end());
     return all;
 }
+
+// Sets an environment variable for the test's duration (nullptr: unsets it).
+class TEnvironment {
+public:
+    TEnvironment(const char* AName, const char* Value) : Name(AName)
+    {
+        if (const char* old = std::getenv(Name))
+            Old = old;
+        Set(Value);
+    }
+    ~TEnvironment() { Set(Old ? Old->c_str() : nullptr); }
+    TEnvironment(const TEnvironment&) = delete;
+    TEnvironment& operator=(const TEnvironment&) = delete;
+
+private:
+    void Set(const char* Value) { Value ? ::setenv(Name, Value, 1) : ::unsetenv(Name); }
+    const char* Name;
+    std::optional<std::string> Old;
+};
 
 // A fixture with an empty scratch folder, removed after the test.
 class ScratchTest : public ::testing::Test {

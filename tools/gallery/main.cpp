@@ -1,5 +1,7 @@
 // gallery: renders each of the project's components on the headless backend into PNG files, so
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
+#include <tools/gallery/ColumnGridExhibits.h>
+#include <tools/gallery/CorvaneExhibits.h>
 #include <tools/gallery/PopupExhibits.h>
 #include <tools/gallery/ROMExhibits.h>
 #include <tools/gallery/StaticWidgetExhibits.h>
@@ -114,6 +116,8 @@ int RenderAll(const std::string& dir)
         std::printf("%s\n", path.c_str());
     }
     gallery::RenderPopupExhibits(dir);
+    gallery::RenderCorvaneExhibits(dir);
+    gallery::RenderColumnGridExhibits(dir);
     return ExitOk;
 }
 
