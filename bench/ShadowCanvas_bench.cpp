@@ -2,6 +2,8 @@
 // on a 1920 x 1080 surface (8 MB): the fill and blit paths should stay within a small factor.
 #include <corvane/ShadowCanvas.h>
 
+#include "SurfaceBench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,16 +19,7 @@ constexpr size_t Bytes = size_t(W) * H * 4;
 
 void SetBytes(benchmark::State& state) { state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(Bytes)); }
 
-void BM_MemsetSurface(benchmark::State& state)
-{
-    std::vector<uint32_t> pixels(size_t(W) * H);
-    for (auto _ : state) {
-        std::memset(pixels.data(), 0x5A, Bytes);
-        benchmark::DoNotOptimize(pixels.data());
-        benchmark::ClobberMemory();
-    }
-    SetBytes(state);
-}
+void BM_MemsetSurface(benchmark::State& state) { bench::MemsetBytes(state, Bytes); }
 BENCHMARK(BM_MemsetSurface);
 
 void BM_RectangleSized(benchmark::State& state)
@@ -113,14 +106,4 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunWithRatios<TRatioReporter>(argc, argv); }

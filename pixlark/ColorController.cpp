@@ -86,6 +86,13 @@ TColor TranslateToGBCColor(TColor Color)
     return Join({out[0], out[1], out[2]});
 }
 
+TColor ReadableTextColor(TColor Background)
+{
+    const Rgb c = Split(Background);
+    const int dark = (c.r < 0x20) + (c.g < 0x20) + (c.b < 0x20);
+    return dark >= 2 ? 0xFFFFFF : 0x000000;
+}
+
 TGBColorController::TGBColorController(platform::TForm* MainForm)
     : TGBColorController(MainForm->GetCanvas().GetHandle())
 {}
@@ -127,9 +134,13 @@ void TGBColorController::SetSGBSets(const TGBColorSets& Value)
 
 int32_t TGBColorController::TileColorIndex(const TGBTile& tile, int32_t x, int32_t y) const
 {
-    const int32_t set = std::min<int32_t>(tile.ColorSet[std::clamp(ColorSetSlot, 0, 1)], 7);
     const int32_t value = std::min<int32_t>(tile.Pixels[y * 32 + x], 3);
-    return set * 4 + value;
+    return TileColorSet(tile) * 4 + value;
+}
+
+int32_t TGBColorController::TileColorSet(const TGBTile& tile) const
+{
+    return std::min<int32_t>(tile.ColorSet[std::clamp(ColorSetSlot, 0, 1)], 7);
 }
 
 void TGBColorController::BuildMode(TGBColorMode mode, const TGBColorSets& base)

@@ -37,6 +37,11 @@ extern std::array<TColor, 4> GameBoyShades;
 // curve, mixed so that each output component is dominated by its largest contribution.
 TColor TranslateToGBCColor(TColor Color);
 
+// The caption colour that stays readable on `Background`: white ($FFFFFF) when at least two of
+// its red, green and blue bytes are below $20, else black. The three low bytes are judged as
+// they are: a system colour is not resolved.
+TColor ReadableTextColor(TColor Background);
+
 class TGBColorController {
 public:
     // Entries per table: 3 colour groups x 8 colour sets x 4 colours; colour k of set s in group g
@@ -74,6 +79,9 @@ public:
     // above 3 as 3 and a slot outside 0..1 as the nearer of the two, so that no view reads past
     // the record or the table. Add 32 * g for colour group g.
     int32_t TileColorIndex(const TGBTile& tile, int32_t x, int32_t y) const;
+    // The colour set (0..7) that colours `tile` under the current ColorSetSlot, read as
+    // TileColorIndex reads it.
+    int32_t TileColorSet(const TGBTile& tile) const;
 
     TGBColorMode ColorMode = gbcmPocket; // written directly by the host; needs no rebuild
     TGBPalette Palette{}; // read only; write through SetPalette

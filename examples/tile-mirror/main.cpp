@@ -16,10 +16,12 @@
 #include <platform/base/ProgramMain.h>
 #include <platform/graphics/Png.h>
 #include <platform/ui/FormProgram.h>
+#include <platform/ui/LineInput.h>
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,43 +68,15 @@ void Dump(tile_mirror::TMirrorForm& form)
     std::fflush(stdout);
 }
 
-// The headless mirror's standard input: complete lines are commands.
-class TCommands {
-public:
-    TCommands(tile_mirror::TMirrorForm& form, const std::string& screenshot) : Form(form), Screenshot(screenshot) {}
-
-    void ReadAvailable()
-    {
-        char chunk[1024];
-        const ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (n <= 0)
-            return Quit();
-        Pending.append(chunk, static_cast<size_t>(n));
-        for (size_t end; (end = Pending.find('\n')) != std::string::npos;) {
-            const std::string line = Pending.substr(0, end);
-            Pending.erase(0, end + 1);
-            if (line == "dump")
-                Dump(Form);
-            else if (line == "quit")
-                return Quit();
-        }
+// Writes the window to `screenshot` (if asked) and ends the program.
+void Quit(tile_mirror::TMirrorForm& form, const std::string& screenshot)
+{
+    if (!screenshot.empty()) {
+        platform::Application->ProcessMessages();
+        platform::SaveSurfaceToPng(form.GetSurface(), screenshot);
     }
-
-private:
-    void Quit()
-    {
-        platform::Application->RemoveEventSource(STDIN_FILENO);
-        if (!Screenshot.empty()) {
-            platform::Application->ProcessMessages();
-            platform::SaveSurfaceToPng(Form.GetSurface(), Screenshot);
-        }
-        platform::Application->Terminate();
-    }
-
-    tile_mirror::TMirrorForm& Form;
-    std::string Screenshot;
-    std::string Pending;
-};
+    platform::Application->Terminate();
+}
 
 int Run(const TOptions& options)
 {
@@ -115,9 +89,18 @@ int Run(const TOptions& options)
     form.Follow(options.Exchange);
     form.ShowForm();
 
-    TCommands commands(form, options.Screenshot);
+    // Headless, the commands come from standard input, one a line.
+    std::optional<platform::TLineInput> commands;
     if (program.IsHeadless())
-        platform::Application->AddEventSource(STDIN_FILENO, [&commands] { commands.ReadAvailable(); });
+        commands.emplace(
+            STDIN_FILENO,
+            [&](const std::string& line) {
+                if (line == "dump")
+                    Dump(form);
+                else if (line == "quit")
+                    Quit(form, options.Screenshot);
+            },
+            [&] { Quit(form, options.Screenshot); });
     std::printf("ready %d\n", static_cast<int>(getpid()));
     std::fflush(stdout);
     program.Run();

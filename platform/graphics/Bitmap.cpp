@@ -33,7 +33,8 @@ void TBitmap::SetSize(int32_t width, int32_t height)
     TSurface resized;
     GuardAllocation([&] { resized.Resize(width, height, 0x00FFFFFF); });
     const int32_t keepWidth = std::min(width, Pixels.Width);
-    for (int32_t y = 0; y < std::min(height, Pixels.Height); ++y)
+    // Nothing to keep from a bitmap without columns, whose rows have no memory.
+    for (int32_t y = 0; keepWidth > 0 && y < std::min(height, Pixels.Height); ++y)
         std::memcpy(resized.Row(y), Pixels.Row(y), static_cast<size_t>(keepWidth) * sizeof(uint32_t));
     Pixels = std::move(resized);
     Canvas.SetTarget(&Pixels);

@@ -13,6 +13,11 @@ TShiftState ButtonState(TMouseButton button)
 
 } // namespace
 
+void TInputScript::MouseMove(TControl& Control, TPoint Point, TShiftState Held)
+{
+    Send(ikMouseMove, FormPoint(Control, Point), mbLeft, Held);
+}
+
 void TInputScript::Click(TControl& Control, TPoint Point, TMouseButton Button)
 {
     const TPoint at = FormPoint(Control, Point);
@@ -49,6 +54,15 @@ void TInputScript::Key(uint16_t VirtualKey)
     event.Key = VirtualKey;
     Dispatch(event);
     event.Kind = ikKeyUp;
+    Dispatch(event);
+}
+
+void TInputScript::Type(char Ch)
+{
+    TInputEvent event;
+    event.Window = Form.GetHandle();
+    event.Kind = ikChar;
+    event.Char = static_cast<uint8_t>(Ch);
     Dispatch(event);
 }
 

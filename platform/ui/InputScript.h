@@ -17,6 +17,8 @@ public:
     explicit TInputScript(TCustomForm& Form) : Form(Form) {}
 
     // Points are client pixels of Control, which must be on Form.
+    // Moves the pointer there with the buttons Held down.
+    void MouseMove(TControl& Control, TPoint Point, TShiftState Held = 0);
     // Moves there, presses and releases Button.
     void Click(TControl& Control, TPoint Point, TMouseButton Button = mbLeft);
     // Presses Button at From, moves in Steps even steps to To with it held, releases it there.
@@ -25,6 +27,8 @@ public:
     void Wheel(TControl& Control, TPoint Point, int32_t Delta);
     // Presses and releases the key (a virtual key code), typing no character.
     void Key(uint16_t VirtualKey);
+    // Types the character Ch alone, as for a key without a virtual key code ('+', '-').
+    void Type(char Ch);
 
 private:
     TPoint FormPoint(TControl& Control, TPoint Point) const;

@@ -76,6 +76,9 @@ protected:
     void SetUp() override
     {
         ScratchTest::SetUp();
+        // The font library reads its configuration once per process, under XDG_CONFIG_HOME too:
+        // let it do so from the user's real folder before the test moves the folder away.
+        platform::TBitmap().GetCanvas().TextWidth("x");
         Config = std::make_unique<TEnvironment>("XDG_CONFIG_HOME", PathOf("config").c_str());
         Bar = std::make_unique<TMenuItem>(nullptr);
         File = AddItem(*Bar, "&File");

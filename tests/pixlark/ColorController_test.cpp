@@ -124,7 +124,30 @@ TEST(TranslateToGBCColor, KnownColours)
         EXPECT_EQ(TranslateToGBCColor(in), out) << std::hex << in;
 }
 
-TEST_F(ControllerFixture, TileColorIndexStaysInsideRecordAndTable)
+TEST(ReadableTextColor, WhiteWhenTwoOfTheThreeBytesAreBelow0x20)
+{
+    const std::pair<TColor, TColor> cases[] =
+        {
+            {0x000000, 0xFFFFFF},
+            {0xFF1010, 0xFFFFFF},
+            {0x1010FF, 0xFFFFFF},
+            {0x800000, 0xFFFFFF},
+            {0x000080, 0xFFFFFF},
+            {0x1F1F20, 0xFFFFFF}, // two bytes at $1F, the largest below $20
+            {0xFFFF10, 0x000000},
+            {0x2020FF, 0x000000},
+            {0x004040, 0x000000},
+            {0x20201F, 0x000000},
+            {0xFFFFFF, 0x000000},
+            {0xC0C0C0, 0x000000},
+            {0x808080, 0x000000},
+            {0x8000000F, 0xFFFFFF}, // a system colour judged by its low bytes ($0F, $00, $00), not resolved
+        };
+    for (auto [background, text] : cases)
+        EXPECT_EQ(ReadableTextColor(background), text) << std::hex << background;
+}
+
+TEST_F(ControllerFixture, TileColorIndexAndSetStayInsideRecordAndTable)
 {
     struct Case {
         uint8_t set0, set1, value;
@@ -142,6 +165,8 @@ TEST_F(ControllerFixture, TileColorIndexStaysInsideRecordAndTable)
         controller.ColorSetSlot = c.slot;
         EXPECT_EQ(controller.TileColorIndex(tile, 31, 31), c.index)
             << int(c.set0) << "/" << int(c.set1) << " value " << int(c.value) << " slot " << c.slot;
+        EXPECT_EQ(controller.TileColorSet(tile), c.index / 4)
+            << int(c.set0) << "/" << int(c.set1) << " slot " << c.slot;
     }
 }
 

@@ -5,11 +5,14 @@
 #include <platform/ui/CustomControl.h>
 #include <platform/ui/Form.h>
 #include <platform/ui/GraphicControl.h>
+#include <platform/ui/LineInput.h>
 #include <platform/ui/Popup.h>
 #include <platform/ui/Screen.h>
 #include <platform/ui/System.h>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -346,6 +349,29 @@ TEST(Focus, KeysGoToTheFocusedControlAndItsCharacterCanBeTakenBack)
     a->EatNextChar = true;
     pt::Key(*form, VK_RETURN, 0, '\r');
     EXPECT_EQ(log, (TLog{"A keydown 81 shift", "A char Q", "A keydown 13", "A removed char 13"}));
+}
+
+TEST(LineInput, HandsOverCompleteLinesAsTheyArriveAndTheLastOneAtTheEnd)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    TLog lines;
+    int32_t ends = 0;
+    {
+        TLineInput input(
+            fds[0], [&](const std::string& line) { lines.push_back(line); }, [&] { ++ends; });
+        const std::string first = "dump\nshot a b", second = "\n\nlast without end";
+        ASSERT_EQ(write(fds[1], first.data(), first.size()), ssize_t(first.size()));
+        pt::PumpUntilIdle();
+        EXPECT_EQ(lines, (TLog{"dump"})); // "shot a b" waits for its end of line
+        ASSERT_EQ(write(fds[1], second.data(), second.size()), ssize_t(second.size()));
+        close(fds[1]);
+        for (int32_t i = 0; i < 10 && ends == 0; ++i)
+            pt::PumpUntilIdle();
+    }
+    EXPECT_EQ(lines, (TLog{"dump", "shot a b", "", "last without end"}));
+    EXPECT_EQ(ends, 1);
+    close(fds[0]);
 }
 
 TEST(Focus, ArrowsNavigateUnlessTheControlTakesTheKeyNotification)

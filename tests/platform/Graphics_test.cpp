@@ -107,6 +107,12 @@ TEST(TBitmap, ResizeKeepsPixelsAndWhitensNewOnes)
     bitmap.GetCanvas().SetPixels(2, 2, clBlack); // the canvas follows the resize
     EXPECT_EQ(bitmap.GetSurface().Row(2)[2], 0u);
     EXPECT_THROW(bitmap.ScanLine(3), EInvalidGraphic);
+
+    // A bitmap given its height first has rows but no pixels to keep.
+    TBitmap strip;
+    strip.SetHeight(16);
+    strip.SetWidth(4);
+    EXPECT_EQ(strip.GetCanvas().GetPixels(3, 15), clWhite);
 }
 
 TEST(TBitmap, AssignCopiesPixelsFormatAndTransparency)

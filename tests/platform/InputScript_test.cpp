@@ -22,6 +22,7 @@ public:
         };
         OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) { Log.push_back("key down " + std::to_string(Key)); };
         OnKeyUp = [this](TObject*, uint16_t& Key, TShiftState) { Log.push_back("key up " + std::to_string(Key)); };
+        OnKeyPress = [this](TObject*, char& Key) { Log.push_back(std::string("char ") + Key); };
     }
     std::vector<std::string> Log;
 
@@ -55,9 +56,12 @@ TEST(InputScript, ReachesControlsAsABackendsInputWould)
     script.Drag(*recorder, {10, 10}, {30, 50}, 2);
     script.Wheel(*recorder, {1, 1}, -240);
     script.Key('A');
+    script.MouseMove(*recorder, {-4, 90}, ssRight); // outside the control: it has no capture
+    script.MouseMove(*recorder, {8, 9}, ssRight);
+    script.Type('+');
     const std::vector<std::string> expected{
-        "down 1 5,7", "up 1 5,7",   "down 0 10,10", "drag 20,30", "drag 30,50",
-        "up 0 30,50", "wheel -240", "key down 65",  "key up 65",
+        "down 1 5,7", "up 1 5,7",    "down 0 10,10", "drag 20,30", "drag 30,50", "up 0 30,50",
+        "wheel -240", "key down 65", "key up 65",    "drag 8,9",   "char +",
     };
     EXPECT_EQ(recorder->Log, expected);
 }

@@ -81,16 +81,17 @@ TShared& Shared()
 
 } // namespace
 
+pixlark::TGBTileSet& SampleTiles(pixlark::TGBTileSize size) { return Shared().Tiles(size); }
+
 void AddTileList(platform::TForm& form, pixlark::TGBTileSize size, int32_t rows, int32_t select,
                  std::array<int32_t, 3> bookmarks)
 {
-    TShared& shared = Shared();
     auto* list = new pixlark::TGBTileList(&form);
     list->SetParent(&form);
     list->SetBounds(10, 10, 1, 1);
     list->SetTileSize(size);
     list->SetTileCount(rows);
-    list->SetTileData(&shared.Tiles(size).Tiles);
+    list->SetTileData(&SampleTiles(size).Tiles);
     list->RefreshList();
     list->SetSelTile(select);
     for (int32_t i = 0; i < 3; ++i)

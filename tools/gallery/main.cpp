@@ -2,6 +2,8 @@
 // a person can look at every control. Usage: gallery OUTPUT-FOLDER
 #include <tools/gallery/ColumnGridExhibits.h>
 #include <tools/gallery/CorvaneExhibits.h>
+#include <tools/gallery/MapGridExhibits.h>
+#include <tools/gallery/PickerExhibits.h>
 #include <tools/gallery/PopupExhibits.h>
 #include <tools/gallery/ROMExhibits.h>
 #include <tools/gallery/StaticWidgetExhibits.h>
@@ -87,6 +89,12 @@ const TExhibit Exhibits[] = {
      [](TForm& form) {
          gallery::AddTileList(form, pixlark::gbts8x16, 4, 6, {2, -1, -1});
      }},
+    {"mapgrid-zoom0", 110, 70, [](TForm& form) { gallery::AddMapGrid(form, 0, false); }},
+    {"mapgrid-zoom1", 170, 110, [](TForm& form) { gallery::AddMapGrid(form, 1, false); }},
+    {"mapgrid-zoom2", 300, 190, [](TForm& form) { gallery::AddMapGrid(form, 2, false); }},
+    {"mapgrid-zoom4-scrolled", 420, 280, [](TForm& form) { gallery::AddMapGrid(form, 4, true); }},
+    {"mapgrid-notice", 300, 120, [](TForm& form) { gallery::AddMapGridNotice(form); }},
+    {"propedit-strips", 200, 110, [](TForm& form) { gallery::AddPropertyStrips(form); }},
     {"romgrid-tiles", 336, 304, [](TForm& form) { gallery::AddROMGrid(form, 0, 1, 1); }},
     {"romgrid-8x16-blocks", 336, 304, [](TForm& form) { gallery::AddROMGrid(form, 0, 1, 2); }},
     {"romgrid-16x16-blocks", 336, 304, [](TForm& form) { gallery::AddROMGrid(form, 0, 2, 2); }},
@@ -98,6 +106,13 @@ const TExhibit Exhibits[] = {
      [](TForm& form) { gallery::AddCartList(form, 8, 0, 3, gallery::lbSmallPicture); }},
     {"cartlist-background-cropped", 216, 168,
      [](TForm& form) { gallery::AddCartList(form, 30, 6, 9, gallery::lbLargePicture); }},
+    {"colorgrid-picture", 164, 116, gallery::AddColorGrid},
+    {"colorsetselector-selected", 96, 39, [](TForm& form) { gallery::AddColorSetSelector(form, 2, false); }},
+    {"colorsetselector-filtered", 96, 39, [](TForm& form) { gallery::AddColorSetSelector(form, -1, true); }},
+    {"colorcombo-closed", 115, 72, gallery::AddColorCombos},
+    {"colorbuttons", 228, 74, gallery::AddColorButtons},
+    {"gammapanel", 73, 250, [](TForm& form) { gallery::AddGammaPanel(form, false); }},
+    {"gammapanel-filtered", 73, 250, [](TForm& form) { gallery::AddGammaPanel(form, true); }},
 };
 
 // Renders every exhibit into DIR, printing each file's path.
@@ -118,6 +133,7 @@ int RenderAll(const std::string& dir)
     gallery::RenderPopupExhibits(dir);
     gallery::RenderCorvaneExhibits(dir);
     gallery::RenderColumnGridExhibits(dir);
+    gallery::RenderPickerPopupExhibits(dir);
     return ExitOk;
 }
 

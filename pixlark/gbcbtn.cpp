@@ -1,0 +1,18 @@
+#include <pixlark/gbcbtn.h>
+
+#include <pixlark/ColorController.h>
+
+namespace pixlark {
+
+void TGBColorButton::Paint()
+{
+    platform::TCanvas& canvas = GetCanvas();
+    platform::TCanvasStateSaver saved(canvas);
+    canvas.Pen = {0x000000, 1};
+    canvas.Brush = {Color, platform::bsSolid};
+    canvas.Rectangle(0, 0, GetWidth(), GetHeight());
+    canvas.Font.SetColor(ReadableTextColor(Color));
+    canvas.TextOut(6, 4, Caption);
+}
+
+} // namespace pixlark
