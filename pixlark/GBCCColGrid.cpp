@@ -7,6 +7,9 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TGBCCColGrid::ClassInfo =
+    platform::MakeClassInfo<TGBCCColGrid>("TGBCCColGrid", &platform::TWinControl::ClassInfo);
+
 void TGBCCColGrid::Paint()
 {
     if (!CCBitmap || CCBitmap->GetWidth() <= 0 || CCBitmap->GetHeight() <= 0 || PixelSize <= 0)

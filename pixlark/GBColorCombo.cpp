@@ -4,6 +4,9 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TGBColorCombo::ClassInfo =
+    platform::MakeClassInfo<TGBColorCombo>("TGBColorCombo", &platform::TWinControl::ClassInfo);
+
 using platform::TColor;
 using platform::TRect;
 

@@ -4,6 +4,9 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TGBColorSetSelector::ClassInfo =
+    platform::MakeClassInfo<TGBColorSetSelector>("TGBColorSetSelector", &platform::TWinControl::ClassInfo);
+
 using platform::TColor;
 
 TGBColorSetSelector::TGBColorSetSelector(platform::TComponent* AOwner) : platform::TCustomControl(AOwner)

@@ -5,6 +5,9 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TGBPropEdit::ClassInfo =
+    platform::MakeClassInfo<TGBPropEdit>("TGBPropEdit", &platform::TWinControl::ClassInfo);
+
 TGBPropEdit::TGBPropEdit(platform::TComponent* AOwner)
     : platform::TCustomControl(AOwner), FLabel(new platform::TLabel(this)), FEdit(new platform::TEdit(this))
 {

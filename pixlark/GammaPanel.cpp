@@ -17,6 +17,9 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TGammaPanel::ClassInfo =
+    platform::MakeClassInfo<TGammaPanel>("TGammaPanel", &platform::TCustomPanel::ClassInfo);
+
 using platform::TColor;
 
 namespace {

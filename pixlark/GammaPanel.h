@@ -33,6 +33,10 @@ namespace pixlark {
 // controller.
 class TGammaPanel : public platform::TCustomPanel {
 public:
+    // Its published properties are not in the table yet: a stream stores what its bases publish.
+    static const platform::TClassInfo ClassInfo;
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     // The panel and its children; FirstColor 0 (a black swatch), empty boxes, the view grey
     // ($808080) reading "None", the "GAMMA" chart, and the pipette as cursor number 1 of
     // Screen's cursor table (replaced at every construction).

@@ -12,6 +12,9 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TMapGrid::ClassInfo =
+    platform::MakeClassInfo<TMapGrid>("TMapGrid", &platform::TWinControl::ClassInfo);
+
 using platform::TCanvas;
 using platform::TColor;
 

@@ -1,6 +1,13 @@
+#include <pixlark/GBCCColGrid.h>
 #include <pixlark/GBCartList.h>
+#include <pixlark/GBColorCombo.h>
+#include <pixlark/GBColorSetSelector.h>
+#include <pixlark/GBPropEdit.h>
+#include <pixlark/GammaPanel.h>
+#include <pixlark/MapGrid.h>
 #include <pixlark/Pixlark.h>
 #include <pixlark/ROMGrid.h>
+#include <pixlark/gbcbtn.h>
 #include <pixlark/gbpgrd.h>
 #include <pixlark/gbshow.h>
 #include <pixlark/gbtlst.h>
@@ -19,31 +26,58 @@ constexpr platform::TUnitProc Register = platform::RegisterOneComponent<Class, P
 const platform::TPackageInfo Info{
     "pixlark",
     {
-        {"gbconst"},        {"GBTileSet"},      {"GBTiles2bpp"},   {"ColorController"}, {"GBCCBitmap"},
-        {"gbpgrd"},         {"gbtlst"},         {"gbshow"},        {"ROMGrid"},         {"CartInfo"},
-        {"GBCartHeader"},   {"Resources"},      {"GBCartList"},    {"GBPack"},          {"GBDataArray"},
-        {"GBExport"},       {"GBPicture"},      {"GBORecordFile"}, {"gbofile"},         {"ProGboFile"},
-        {"GBDocumentFile"}, {"GBTileDocument"}, {"GBMapDocument"}, {"GBTileExchanger"}, {"Pixlark"},
+        {"gbconst"},
+        {"GBTileSet"},
+        {"GBTiles2bpp"},
+        {"ColorController"},
+        {"GBCCBitmap"},
+        {"gbpgrd"},
+        {"gbtlst"},
+        {"gbshow"},
+        {"ROMGrid"},
+        {"CartInfo"},
+        {"GBCartHeader"},
+        {"Resources"},
+        {"GBCartList"},
+        {"GBPack"},
+        {"GBDataArray"},
+        {"GBExport"},
+        {"GBPicture"},
+        {"GBORecordFile"},
+        {"gbofile"},
+        {"ProGboFile"},
+        {"GBDocumentFile"},
+        {"GBTileDocument"},
+        {"GBMapDocument"},
+        {"GBTileExchanger"},
+        {"gbcbtn"},
+        {"MapGridArea"},
+        {"MapGrid"},
+        {"GBPropEdit"},
+        {"GBColorSetSelector"},
+        {"GBColorCombo"},
+        {"GBCCColGrid"},
+        {"GammaPanel"},
+        {"Pixlark"},
     },
     {
         {platform::FrameworkPackageName, {}},
         {"corvane", {"mainlib", "ShadowCanvas", "AppMessage", "AppMem"}},
     },
-    // The registration table: one class per unit. A unit whose component is not written yet
-    // keeps its place as a comment; its row goes there when the class exists.
+    // The registration table: one class per unit.
     {
         {"gbpgrd", Register<TGBPixelGrid::ClassInfo, GameboyPage>},
         {"gbtlst", Register<TGBTileList::ClassInfo, GameboyPage>},
         {"gbshow", Register<TGBShowCase::ClassInfo, ExtensionsPage>},
-        // gbcbtn: TGBColorButton on "Gameboy"
-        // MapGrid: TMapGrid on "Gameboy"
-        // GBPropEdit: TGBPropEdit on "Gameboy"
+        {"gbcbtn", Register<TGBColorButton::ClassInfo, GameboyPage>},
+        {"MapGrid", Register<TMapGrid::ClassInfo, GameboyPage>},
+        {"GBPropEdit", Register<TGBPropEdit::ClassInfo, GameboyPage>},
         {"ROMGrid", Register<TROMGrid::ClassInfo, GameboyPage>},
         {"GBCartList", Register<TGBCartList::ClassInfo, GameboyPage>},
-        // GBColorSetSelector: TGBColorSetSelector on "Gameboy"
-        // GBColorCombo: TGBColorCombo on "Gameboy"
-        // GBCCColGrid: TGBCCColGrid on "Gameboy"
-        // GammaPanel: TGammaPanel on "Gameboy"
+        {"GBColorSetSelector", Register<TGBColorSetSelector::ClassInfo, GameboyPage>},
+        {"GBColorCombo", Register<TGBColorCombo::ClassInfo, GameboyPage>},
+        {"GBCCColGrid", Register<TGBCCColGrid::ClassInfo, GameboyPage>},
+        {"GammaPanel", Register<TGammaPanel::ClassInfo, GameboyPage>},
     },
     Initialize,
     Finalize,

@@ -4,6 +4,9 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TGBColorButton::ClassInfo =
+    platform::MakeClassInfo<TGBColorButton>("TGBColorButton", &platform::TSpeedButton::ClassInfo);
+
 void TGBColorButton::Paint()
 {
     platform::TCanvas& canvas = GetCanvas();

@@ -12,6 +12,10 @@ namespace pixlark {
 
 class TGBColorButton : public platform::TSpeedButton {
 public:
+    // Its published properties are not in the table yet: a stream stores what its bases publish.
+    static const platform::TClassInfo ClassInfo;
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     using platform::TSpeedButton::TSpeedButton;
 
     // Plain fields in place of the speed button's caption and the control's colour, which are

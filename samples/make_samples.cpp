@@ -2,11 +2,12 @@
 // colours (sample.tiles) and a map document of one screen, 20 x 18 cells, that refers to it
 // (sample.tilemap), with mirrored cells, palette overrides and a "solid" property; and two forms
 // as component streams for form-preview: a tile-editing form (pixel grid, tile list, showcase)
-// and a map-editing form (the tile list and, until the map grid exists, the panel it will fill).
+// and a map-editing form (tile list and map grid).
 //   make_samples DIR           writes those four files into DIR
 //   make_samples --check DIR   writes nothing; fails naming each file that differs from DIR's
 #include <pixlark/GBMapDocument.h>
 #include <pixlark/GBTileDocument.h>
+#include <pixlark/MapGrid.h>
 #include <pixlark/gbpgrd.h>
 #include <pixlark/gbshow.h>
 #include <pixlark/gbtlst.h>
@@ -187,15 +188,13 @@ Bytes TileEditingForm()
     return Written(*form);
 }
 
-// No map grid yet: the panel it will fill stands where it goes.
 Bytes MapEditingForm()
 {
     auto form = NewForm("MapEditingForm", 420, 260);
     PlaceTileList(*form, 8, 10);
     Caption(*form, "MapLabel", 100, 6, "Map");
-    auto& area = Place<platform::TPanel>(*form, "MapArea", 100, 24);
-    area.SetBounds(100, 24, 308, 208);
-    area.SetBevelOuter(platform::bvLowered);
+    auto& map = Place<pixlark::TMapGrid>(*form, "MapGrid", 100, 24);
+    map.SetBounds(100, 24, 308, 208);
     StatusBar(*form, "Cell 0, 0");
     return Written(*form);
 }

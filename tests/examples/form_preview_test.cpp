@@ -66,8 +66,8 @@ TEST_F(FormPreview, TheSampleFormsAreShownWithTheirComponents)
     const struct {
         const char* Form;
         int32_t Width, Height;
-        int32_t ViewX, ViewY; // on a view of the form: a Pixlark view (its background without data) or the map's panel
-    } cases[] = {{"tile-editing.stream", 340, 200, 70, 90}, {"map-editing.stream", 420, 260, 100, 100}};
+        int32_t ViewX, ViewY; // on a Pixlark view: its background without data, or the tile list's scroll bar arrow
+    } cases[] = {{"tile-editing.stream", 340, 200, 70, 90}, {"map-editing.stream", 420, 260, 56, 31}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Form);
         const auto [status, out] = Run(std::string("'") + PIXLARK_SOURCE_DIR + "/samples/" + c.Form + "'");

@@ -237,6 +237,11 @@ const std::map<std::string, std::vector<std::string>> OwnProperties{
     {"TGBCartList", {"TabStop: boolean, default false", "taborder: integer, default -1"}},
 };
 
+// Registered classes whose own published properties are not in their tables yet; the test names
+// them instead of holding them to a list.
+const std::vector<std::string> TablesStillToWrite{
+    "TGBColorButton", "TMapGrid", "TGBPropEdit", "TGBColorSetSelector", "TGBColorCombo", "TGBCCColGrid", "TGammaPanel"};
+
 TEST_F(PackagesTest, EveryRegisteredClassIsMadeByNameAndListsItsPublishedProperties)
 {
     for (const TPalettePage& page : GetPalettePages())
@@ -250,6 +255,11 @@ TEST_F(PackagesTest, EveryRegisteredClassIsMadeByNameAndListsItsPublishedPropert
             std::vector<std::string> own;
             for (const TPropInfo& p : c->Properties)
                 own.push_back(DescribeProperty(p));
+            if (std::find(TablesStillToWrite.begin(), TablesStillToWrite.end(), c->Name) != TablesStillToWrite.end()) {
+                EXPECT_TRUE(own.empty()) << "its table exists: give its expected list";
+                std::cout << c->Name << ": own published properties not in its table yet\n";
+                continue;
+            }
             auto known = OwnProperties.find(c->Name);
             ASSERT_NE(known, OwnProperties.end()) << "no expected property list";
             EXPECT_EQ(own, known->second);
