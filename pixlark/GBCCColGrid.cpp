@@ -7,8 +7,11 @@
 
 namespace pixlark {
 
-const platform::TClassInfo TGBCCColGrid::ClassInfo =
-    platform::MakeClassInfo<TGBCCColGrid>("TGBCCColGrid", &platform::TWinControl::ClassInfo);
+const platform::TClassInfo TGBCCColGrid::ClassInfo = platform::MakeClassInfo<TGBCCColGrid>(
+    "TGBCCColGrid", &platform::TWinControl::ClassInfo,
+    {
+        platform::TPublished<TGBCCColGrid>::Integer("PixelSize", &TGBCCColGrid::PixelSize, &TGBCCColGrid::PixelSize),
+    });
 
 void TGBCCColGrid::Paint()
 {

@@ -13,7 +13,6 @@ class TGBCCBitmap;
 
 class TGBCCColGrid : public platform::TCustomControl {
 public:
-    // Its published properties are not in the table yet: a stream stores what its bases publish.
     static const platform::TClassInfo ClassInfo;
     const platform::TClassInfo& ClassType() const override { return ClassInfo; }
 

@@ -21,7 +21,6 @@ class TGBColorSetSelector;
 // calls RePaint.
 class TGBColorCombo : public platform::TCustomComboBox {
 public:
-    // Its published properties are not in the table yet: a stream stores what its bases publish.
     static const platform::TClassInfo ClassInfo;
     const platform::TClassInfo& ClassType() const override { return ClassInfo; }
 

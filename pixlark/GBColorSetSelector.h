@@ -16,7 +16,6 @@ namespace pixlark {
 // clHighlight just inside the outline.
 class TGBColorSetSelector : public platform::TCustomControl {
 public:
-    // Its published properties are not in the table yet: a stream stores what its bases publish.
     static const platform::TClassInfo ClassInfo;
     const platform::TClassInfo& ClassType() const override { return ClassInfo; }
 

@@ -20,7 +20,6 @@ namespace pixlark {
 // (top 0), 38 x 19, so 15 pixels separate the label's end from the box.
 class TGBPropEdit : public platform::TCustomControl {
 public:
-    // Its published properties are not in the table yet: a stream stores what its bases publish.
     static const platform::TClassInfo ClassInfo;
     const platform::TClassInfo& ClassType() const override { return ClassInfo; }
 

@@ -33,7 +33,6 @@ namespace pixlark {
 // controller.
 class TGammaPanel : public platform::TCustomPanel {
 public:
-    // Its published properties are not in the table yet: a stream stores what its bases publish.
     static const platform::TClassInfo ClassInfo;
     const platform::TClassInfo& ClassType() const override { return ClassInfo; }
 

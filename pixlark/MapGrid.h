@@ -49,7 +49,6 @@ using TSelectTileEvent = std::function<void(platform::TObject* Sender, int32_t x
 // (Y - 18) / cell height + vertical position), dividing toward zero.
 class TMapGrid : public platform::TCustomControl {
 public:
-    // Its published properties are not in the table yet: a stream stores what its bases publish.
     static const platform::TClassInfo ClassInfo;
     const platform::TClassInfo& ClassType() const override { return ClassInfo; }
 

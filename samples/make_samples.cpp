@@ -195,6 +195,10 @@ Bytes MapEditingForm()
     Caption(*form, "MapLabel", 100, 6, "Map");
     auto& map = Place<pixlark::TMapGrid>(*form, "MapGrid", 100, 24);
     map.SetBounds(100, 24, 308, 208);
+    map.SetTileWidth(8);
+    map.SetTileHeight(8);
+    map.SetZoomFactor(2);
+    map.Grid = true;
     StatusBar(*form, "Cell 0, 0");
     return Written(*form);
 }

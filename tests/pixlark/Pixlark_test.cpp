@@ -226,6 +226,20 @@ const std::map<std::string, std::vector<std::string>> OwnProperties{
      {"TileSize: enumeration (gbts8x8, gbts8x16, gbts16x16, gbts32x32), no default (always stored)",
       "TileCount: integer, no default (always stored)", "Freezed: boolean, no default (always stored)"}},
     {"TROMGrid", {}},
+    {"TMapGrid",
+     {"Freezed: boolean, no default (always stored)", "ZoomFactor: integer, no default (always stored)",
+      "TileWidth: integer, no default (always stored)", "TileHeight: integer, no default (always stored)",
+      "Grid: boolean, no default (always stored)", "DoubleMarkers: boolean, no default (always stored)",
+      "PropColors: boolean, no default (always stored)"}},
+    {"TGBPropEdit", {"TotalWidth: integer, no default (always stored)"}},
+    {"TGBColorSetSelector",
+     {"SelColor: integer, no default (always stored)", "GBCFilter: boolean, no default (always stored)"}},
+    {"TGBColorCombo",
+     {"AddDefault: boolean, no default (always stored)", "SelColor: integer, no default (always stored)"}},
+    {"TGammaPanel",
+     {"FirstColor: colour, default $00000000", "LastRGB: integer, no default (always stored)",
+      "SuppressChanges: boolean, no default (always stored)", "GBCFilter: boolean, no default (always stored)"}},
+    {"TGBCCColGrid", {"PixelSize: integer, no default (always stored)"}},
     {"TMRUFileList",
      {"Maximum: integer, default 5", "RemoveOnClick: boolean, default true", "UseSubmenu: boolean, default false",
       "InsertSeparator: boolean, default true", "SubmenuName: string, no default (always stored)",
@@ -239,8 +253,7 @@ const std::map<std::string, std::vector<std::string>> OwnProperties{
 
 // Registered classes whose own published properties are not in their tables yet; the test names
 // them instead of holding them to a list.
-const std::vector<std::string> TablesStillToWrite{
-    "TGBColorButton", "TMapGrid", "TGBPropEdit", "TGBColorSetSelector", "TGBColorCombo", "TGBCCColGrid", "TGammaPanel"};
+const std::vector<std::string> TablesStillToWrite{"TGBColorButton"};
 
 TEST_F(PackagesTest, EveryRegisteredClassIsMadeByNameAndListsItsPublishedProperties)
 {
