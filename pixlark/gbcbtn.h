@@ -12,7 +12,6 @@ namespace pixlark {
 
 class TGBColorButton : public platform::TSpeedButton {
 public:
-    // Its published properties are not in the table yet: a stream stores what its bases publish.
     static const platform::TClassInfo ClassInfo;
     const platform::TClassInfo& ClassType() const override { return ClassInfo; }
 

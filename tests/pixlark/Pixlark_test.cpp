@@ -240,6 +240,7 @@ const std::map<std::string, std::vector<std::string>> OwnProperties{
      {"FirstColor: colour, default $00000000", "LastRGB: integer, no default (always stored)",
       "SuppressChanges: boolean, no default (always stored)", "GBCFilter: boolean, no default (always stored)"}},
     {"TGBCCColGrid", {"PixelSize: integer, no default (always stored)"}},
+    {"TGBColorButton", {"Caption: string, no default (always stored)", "Color: colour, no default (always stored)"}},
     {"TMRUFileList",
      {"Maximum: integer, default 5", "RemoveOnClick: boolean, default true", "UseSubmenu: boolean, default false",
       "InsertSeparator: boolean, default true", "SubmenuName: string, no default (always stored)",
@@ -250,10 +251,6 @@ const std::map<std::string, std::vector<std::string>> OwnProperties{
     {"TExpButton", {"KeepColor: boolean, no default (always stored)"}},
     {"TGBCartList", {"TabStop: boolean, default false", "taborder: integer, default -1"}},
 };
-
-// Registered classes whose own published properties are not in their tables yet; the test names
-// them instead of holding them to a list.
-const std::vector<std::string> TablesStillToWrite{"TGBColorButton"};
 
 TEST_F(PackagesTest, EveryRegisteredClassIsMadeByNameAndListsItsPublishedProperties)
 {
@@ -268,11 +265,6 @@ TEST_F(PackagesTest, EveryRegisteredClassIsMadeByNameAndListsItsPublishedPropert
             std::vector<std::string> own;
             for (const TPropInfo& p : c->Properties)
                 own.push_back(DescribeProperty(p));
-            if (std::find(TablesStillToWrite.begin(), TablesStillToWrite.end(), c->Name) != TablesStillToWrite.end()) {
-                EXPECT_TRUE(own.empty()) << "its table exists: give its expected list";
-                std::cout << c->Name << ": own published properties not in its table yet\n";
-                continue;
-            }
             auto known = OwnProperties.find(c->Name);
             ASSERT_NE(known, OwnProperties.end()) << "no expected property list";
             EXPECT_EQ(own, known->second);
