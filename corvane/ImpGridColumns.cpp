@@ -1,5 +1,7 @@
 #include <corvane/ImpGridColumns.h>
+
 #include <corvane/Impstringgrid.h>
+#include <platform/base/FileReplacement.h>
 
 #include <platform/base/Component.h>
 #include <platform/base/ComponentStream.h>
@@ -455,10 +457,16 @@ void TImpGridColumns::SaveToStream(TStream& Stream)
     Stream.WriteComponent(wrapper);
 }
 
+// The layout goes to a new file that replaces the old one only when it is whole, so a save that
+// fails half-way (a full disk, a killed program) never costs the user the layout saved before.
 void TImpGridColumns::SaveToFile(const std::string& FileName)
 {
-    TFileStream file(FileName, fmCreate);
-    SaveToStream(file);
+    platform::TFileReplacement replacement(FileName);
+    {
+        TFileStream file(replacement.GetNewFileName(), fmCreate);
+        SaveToStream(file);
+    }
+    replacement.Commit();
 }
 
 void TImpGridColumns::LoadFromStream(TStream& Stream) { Load(Stream, "Cannot load the column layout: "); }

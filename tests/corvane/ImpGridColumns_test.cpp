@@ -486,6 +486,27 @@ TEST_F(TImpGridColumnsFiles, SaveToFileAndLoadFromFileNameTheFileThatFailed)
     EXPECT_EQ(Save(to.Columns), before);
 }
 
+// A save whose write fails (a full disk) leaves the layout saved before whole, and no new file
+// beside it.
+TEST_F(TImpGridColumnsFiles, AFailedSaveKeepsTheLayoutSavedBefore)
+{
+    TGridColumns saved, changed;
+    Customize(saved.Columns);
+    const std::string path = PathOf("layout.columns");
+    saved.Columns.SaveToFile(path);
+    const Bytes before = testfiles::ReadBytes(path);
+    changed.Columns.Add();
+    {
+        TFileFaultInjection faults(1, ENOSPC);
+        EXPECT_THROW(changed.Columns.SaveToFile(path), EWriteError);
+        EXPECT_TRUE(faults.Fired());
+    }
+    EXPECT_EQ(testfiles::ReadBytes(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), {}), 1);
+    changed.Columns.SaveToFile(path);
+    EXPECT_EQ(testfiles::ReadBytes(path), Save(changed.Columns));
+}
+
 // The seed corpus of the fuzz target is what the writer writes, so it is also a golden vector of
 // the columns' stream. PIXLARK_UPDATE_CORPUS=1 rewrites it after a deliberate change.
 TEST(TImpGridColumns, TheSeedCorpusIsWhatTheWriterWrites)
