@@ -7,6 +7,12 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TGBCCColGrid::ClassInfo = platform::MakeClassInfo<TGBCCColGrid>(
+    "TGBCCColGrid", &platform::TWinControl::ClassInfo,
+    {
+        platform::TPublished<TGBCCColGrid>::Integer("PixelSize", &TGBCCColGrid::PixelSize, &TGBCCColGrid::PixelSize),
+    });
+
 void TGBCCColGrid::Paint()
 {
     if (!CCBitmap || CCBitmap->GetWidth() <= 0 || CCBitmap->GetHeight() <= 0 || PixelSize <= 0)

@@ -13,6 +13,9 @@ class TGBCCBitmap;
 
 class TGBCCColGrid : public platform::TCustomControl {
 public:
+    static const platform::TClassInfo ClassInfo;
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     using platform::TCustomControl::TCustomControl;
 
     // Bitmap pixel (x, y) fills the square at (x * PixelSize, y * PixelSize) with its screen

@@ -13,6 +13,15 @@ namespace pixlark {
 using platform::TCanvas;
 using platform::TColor;
 
+// The tab order goes under the lower-case name that forms store.
+const platform::TClassInfo TGBCartList::ClassInfo = platform::MakeClassInfo<TGBCartList>(
+    "TGBCartList", &platform::TWinControl::ClassInfo,
+    {
+        platform::TPublished<TGBCartList>::Boolean("TabStop", &TGBCartList::TabStop, &TGBCartList::TabStop, false),
+        platform::TPublished<TGBCartList>::Integer("taborder", &TGBCartList::GetTabOrder, &TGBCartList::SetTabOrder,
+                                                   -1),
+    });
+
 namespace {
 
 constexpr int32_t IconSize = 12;

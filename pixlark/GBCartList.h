@@ -24,6 +24,9 @@ namespace pixlark {
 // while the list holds more items than GetItemsOnScreen). Not a tab stop.
 class TGBCartList : public platform::TCustomControl {
 public:
+    static const platform::TClassInfo ClassInfo; // publishes TabStop and taborder
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     // Loads the icon, makes the (hidden) scroll bar and the buffer for the current size.
     explicit TGBCartList(platform::TComponent* AOwner);
     ~TGBCartList() override;

@@ -4,6 +4,15 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TGBColorCombo::ClassInfo = platform::MakeClassInfo<TGBColorCombo>(
+    "TGBColorCombo", &platform::TWinControl::ClassInfo,
+    {
+        platform::TPublished<TGBColorCombo>::Boolean("AddDefault", &TGBColorCombo::AddDefault,
+                                                     &TGBColorCombo::AddDefault),
+        platform::TPublished<TGBColorCombo>::Integer("SelColor", &TGBColorCombo::GetSelColor,
+                                                     &TGBColorCombo::SetSelColor),
+    });
+
 using platform::TColor;
 using platform::TRect;
 

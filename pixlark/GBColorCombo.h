@@ -21,6 +21,9 @@ class TGBColorSetSelector;
 // calls RePaint.
 class TGBColorCombo : public platform::TCustomComboBox {
 public:
+    static const platform::TClassInfo ClassInfo;
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     // Owner-drawn entries of fixed height, nine to a list, and the embedded selector at (1, 1).
     explicit TGBColorCombo(platform::TComponent* AOwner);
     ~TGBColorCombo() override;

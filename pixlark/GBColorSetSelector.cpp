@@ -4,6 +4,15 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TGBColorSetSelector::ClassInfo = platform::MakeClassInfo<TGBColorSetSelector>(
+    "TGBColorSetSelector", &platform::TWinControl::ClassInfo,
+    {
+        platform::TPublished<TGBColorSetSelector>::Integer("SelColor", &TGBColorSetSelector::GetSelColor,
+                                                           &TGBColorSetSelector::SetSelColor),
+        platform::TPublished<TGBColorSetSelector>::Boolean("GBCFilter", &TGBColorSetSelector::GBCFilter,
+                                                           &TGBColorSetSelector::GBCFilter),
+    });
+
 using platform::TColor;
 
 TGBColorSetSelector::TGBColorSetSelector(platform::TComponent* AOwner) : platform::TCustomControl(AOwner)

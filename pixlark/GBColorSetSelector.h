@@ -16,6 +16,9 @@ namespace pixlark {
 // clHighlight just inside the outline.
 class TGBColorSetSelector : public platform::TCustomControl {
 public:
+    static const platform::TClassInfo ClassInfo;
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     // 76 x 19 (four squares of 19), square 0 selected, no colours; the digits in "MS Sans Serif",
     // variable pitch, 8 points.
     explicit TGBColorSetSelector(platform::TComponent* AOwner);

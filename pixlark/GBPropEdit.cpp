@@ -5,6 +5,13 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TGBPropEdit::ClassInfo = platform::MakeClassInfo<TGBPropEdit>(
+    "TGBPropEdit", &platform::TWinControl::ClassInfo,
+    {
+        platform::TPublished<TGBPropEdit>::Integer("TotalWidth", &TGBPropEdit::GetTotalWidth,
+                                                   &TGBPropEdit::SetTotalWidth),
+    });
+
 TGBPropEdit::TGBPropEdit(platform::TComponent* AOwner)
     : platform::TCustomControl(AOwner), FLabel(new platform::TLabel(this)), FEdit(new platform::TEdit(this))
 {

@@ -20,6 +20,9 @@ namespace pixlark {
 // (top 0), 38 x 19, so 15 pixels separate the label's end from the box.
 class TGBPropEdit : public platform::TCustomControl {
 public:
+    static const platform::TClassInfo ClassInfo;
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     static constexpr int32_t EditWidth = 38;
     static constexpr int32_t EditHeight = 19;
     static constexpr int32_t Gap = 15; // between the label's end and the box

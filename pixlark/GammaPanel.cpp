@@ -17,6 +17,17 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TGammaPanel::ClassInfo = platform::MakeClassInfo<TGammaPanel>(
+    "TGammaPanel", &platform::TCustomPanel::ClassInfo,
+    {
+        platform::TPublished<TGammaPanel>::Color("FirstColor", &TGammaPanel::GetFirstColor, &TGammaPanel::SetFirstColor,
+                                                 0),
+        platform::TPublished<TGammaPanel>::Integer("LastRGB", &TGammaPanel::LastRGB, &TGammaPanel::LastRGB),
+        platform::TPublished<TGammaPanel>::Boolean("SuppressChanges", &TGammaPanel::SuppressChanges,
+                                                   &TGammaPanel::SuppressChanges),
+        platform::TPublished<TGammaPanel>::Boolean("GBCFilter", &TGammaPanel::GetGBCFilter, &TGammaPanel::SetGBCFilter),
+    });
+
 using platform::TColor;
 
 namespace {

@@ -33,6 +33,9 @@ namespace pixlark {
 // controller.
 class TGammaPanel : public platform::TCustomPanel {
 public:
+    static const platform::TClassInfo ClassInfo;
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     // The panel and its children; FirstColor 0 (a black swatch), empty boxes, the view grey
     // ($808080) reading "None", the "GAMMA" chart, and the pipette as cursor number 1 of
     // Screen's cursor table (replaced at every construction).

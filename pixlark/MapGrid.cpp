@@ -12,6 +12,18 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TMapGrid::ClassInfo = platform::MakeClassInfo<TMapGrid>(
+    "TMapGrid", &platform::TWinControl::ClassInfo,
+    {
+        platform::TPublished<TMapGrid>::Boolean("Freezed", &TMapGrid::Freezed, &TMapGrid::Freezed),
+        platform::TPublished<TMapGrid>::Integer("ZoomFactor", &TMapGrid::GetZoomFactor, &TMapGrid::SetZoomFactor),
+        platform::TPublished<TMapGrid>::Integer("TileWidth", &TMapGrid::GetTileWidth, &TMapGrid::SetTileWidth),
+        platform::TPublished<TMapGrid>::Integer("TileHeight", &TMapGrid::GetTileHeight, &TMapGrid::SetTileHeight),
+        platform::TPublished<TMapGrid>::Boolean("Grid", &TMapGrid::Grid, &TMapGrid::Grid),
+        platform::TPublished<TMapGrid>::Boolean("DoubleMarkers", &TMapGrid::DoubleMarkers, &TMapGrid::DoubleMarkers),
+        platform::TPublished<TMapGrid>::Boolean("PropColors", &TMapGrid::PropColors, &TMapGrid::PropColors),
+    });
+
 using platform::TCanvas;
 using platform::TColor;
 

@@ -49,6 +49,9 @@ using TSelectTileEvent = std::function<void(platform::TObject* Sender, int32_t x
 // (Y - 18) / cell height + vertical position), dividing toward zero.
 class TMapGrid : public platform::TCustomControl {
 public:
+    static const platform::TClassInfo ClassInfo;
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     static constexpr int32_t AreaLeft = 28; // client pixels of the tile area's top-left
     static constexpr int32_t AreaTop = 18;
     static constexpr int32_t MaxZoom = 8;

@@ -7,6 +7,9 @@
 
 namespace pixlark {
 
+const platform::TClassInfo TROMGrid::ClassInfo =
+    platform::MakeClassInfo<TROMGrid>("TROMGrid", &platform::TWinControl::ClassInfo);
+
 namespace {
 
 constexpr int32_t TileSide = 8;

@@ -26,6 +26,9 @@ constexpr std::array<uint32_t, 4> ROMGridShades{0xFFFFFF, 0xC0C0C0, 0x808080, 0x
 // are drawn (twice the console's screen); the rest shows the control's background.
 class TROMGrid : public platform::TCustomControl {
 public:
+    static const platform::TClassInfo ClassInfo; // publishes nothing of its own
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     static constexpr int32_t SurfaceWidth = 320;
     static constexpr int32_t SurfaceHeight = 288;
 

@@ -4,6 +4,14 @@
 
 namespace pixlark {
 
+// Caption and Color are the button's own plain fields, stored in place of the inherited ones.
+const platform::TClassInfo TGBColorButton::ClassInfo = platform::MakeClassInfo<TGBColorButton>(
+    "TGBColorButton", &platform::TSpeedButton::ClassInfo,
+    {
+        platform::TPublished<TGBColorButton>::String("Caption", &TGBColorButton::Caption, &TGBColorButton::Caption),
+        platform::TPublished<TGBColorButton>::Color("Color", &TGBColorButton::Color, &TGBColorButton::Color),
+    });
+
 void TGBColorButton::Paint()
 {
     platform::TCanvas& canvas = GetCanvas();

@@ -12,6 +12,9 @@ namespace pixlark {
 
 class TGBColorButton : public platform::TSpeedButton {
 public:
+    static const platform::TClassInfo ClassInfo;
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     using platform::TSpeedButton::TSpeedButton;
 
     // Plain fields in place of the speed button's caption and the control's colour, which are

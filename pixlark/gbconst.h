@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 class TList;
@@ -25,6 +27,8 @@ using platform::TColor;
 
 // Width x height in pixels: 8x8, 8x16 (8 wide, 16 tall), 16x16, 32x32.
 enum TGBTileSize : uint8_t { gbts8x8, gbts8x16, gbts16x16, gbts32x32 };
+// The names of the tile sizes by value, as a published TGBTileSize property stores them.
+inline const std::vector<std::string_view> GBTileSizeNames{"gbts8x8", "gbts8x16", "gbts16x16", "gbts32x32"};
 // How a tile larger than 8x8 is listed as 8x8 blocks: row by row, or column by column.
 enum TSplitOrder : uint8_t { soLeftRightTopBottom, soTopBottomLeftRight };
 // The host editor's tool: pen, flood fill, colour dropper.

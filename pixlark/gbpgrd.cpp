@@ -8,6 +8,20 @@ namespace pixlark {
 
 using platform::TCanvas;
 
+const platform::TClassInfo TGBPixelGrid::ClassInfo = platform::MakeClassInfo<TGBPixelGrid>(
+    "TGBPixelGrid", &platform::TWinControl::ClassInfo,
+    {
+        platform::TPublished<TGBPixelGrid>::Enumeration("TileSize", GBTileSizeNames, &TGBPixelGrid::GetTileSize,
+                                                        &TGBPixelGrid::SetTileSize),
+        platform::TPublished<TGBPixelGrid>::Integer("PixelSize", &TGBPixelGrid::GetPixelSize,
+                                                    &TGBPixelGrid::SetPixelSize),
+        platform::TPublished<TGBPixelGrid>::Boolean("GridLines", &TGBPixelGrid::GetGridLines,
+                                                    &TGBPixelGrid::SetGridLines),
+        platform::TPublished<TGBPixelGrid>::Boolean("NibbleMarkers", &TGBPixelGrid::GetNibbleMarkers,
+                                                    &TGBPixelGrid::SetNibbleMarkers),
+        platform::TPublished<TGBPixelGrid>::Boolean("Freezed", &TGBPixelGrid::Freezed, &TGBPixelGrid::Freezed),
+    });
+
 namespace {
 constexpr platform::TColor FrameColor = platform::clBlack;
 constexpr platform::TColor MarkerColor = 0xFF0000; // pure blue
@@ -19,6 +33,9 @@ TGBPixelGrid::~TGBPixelGrid() = default;
 
 void TGBPixelGrid::SetTileSize(TGBTileSize Value)
 {
+    int32_t tw, th;
+    DetermineTileSize(Value, tw, th);
+    platform::CheckSurfaceExtent(int64_t{std::max(tw, th)} * PixelSize + 1);
     TileSize = Value;
     DetermineTileSize(Value, TW, TH);
     SetControlSize();
@@ -26,6 +43,7 @@ void TGBPixelGrid::SetTileSize(TGBTileSize Value)
 
 void TGBPixelGrid::SetPixelSize(int32_t Value)
 {
+    platform::CheckSurfaceExtent(int64_t{std::max(TW, TH)} * std::max(Value, 2) + 1);
     PixelSize = std::max(Value, 2);
     SetControlSize();
 }

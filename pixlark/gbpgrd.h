@@ -13,12 +13,16 @@ namespace pixlark {
 
 class TGBPixelGrid : public platform::TCustomControl {
 public:
+    static const platform::TClassInfo ClassInfo; // publishes TileSize, PixelSize, GridLines, NibbleMarkers, Freezed
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     explicit TGBPixelGrid(platform::TComponent* AOwner);
     ~TGBPixelGrid() override;
 
     // Geometry: the control is TW * PixelSize + 1 by TH * PixelSize + 1 pixels, a black frame
     // around it, the square of tile pixel (x, y) at columns x * PS + 1 .. (x + 1) * PS and the
-    // same rows. Both setters re-size the control at once.
+    // same rows. Both setters re-size the control at once; a size past platform::MaxSurfaceSide
+    // raises EOutOfResources and changes nothing.
     TGBTileSize GetTileSize() const { return TileSize; }
     void SetTileSize(TGBTileSize Value);
     int32_t GetPixelSize() const { return PixelSize; }

@@ -2,10 +2,20 @@
 
 #include <corvane/ShadowCanvas.h>
 #include <pixlark/ColorController.h>
+#include <platform/graphics/Surface.h>
 
 #include <algorithm>
 
 namespace pixlark {
+
+const platform::TClassInfo TGBShowCase::ClassInfo = platform::MakeClassInfo<TGBShowCase>(
+    "TGBShowCase", &platform::TWinControl::ClassInfo,
+    {
+        platform::TPublished<TGBShowCase>::Enumeration("TileSize", GBTileSizeNames, &TGBShowCase::GetTileSize,
+                                                       &TGBShowCase::SetTileSize),
+        platform::TPublished<TGBShowCase>::Integer("TileCount", &TGBShowCase::GetTileCount, &TGBShowCase::SetTileCount),
+        platform::TPublished<TGBShowCase>::Boolean("Freezed", &TGBShowCase::Freezed, &TGBShowCase::Freezed),
+    });
 
 namespace {
 constexpr int32_t Zoom = 3; // screen pixels per tile pixel, each way
@@ -19,6 +29,9 @@ TGBShowCase::~TGBShowCase() = default;
 
 void TGBShowCase::SetTileSize(TGBTileSize Value)
 {
+    int32_t tw, th;
+    DetermineTileSize(Value, tw, th);
+    platform::CheckSurfaceExtent(int64_t{Zoom} * std::max(tw, th) * TileCount);
     TileSize = Value;
     DetermineTileSize(Value, TW, TH);
     SetControlSize();
@@ -26,6 +39,7 @@ void TGBShowCase::SetTileSize(TGBTileSize Value)
 
 void TGBShowCase::SetTileCount(int32_t Value)
 {
+    platform::CheckSurfaceExtent(int64_t{Zoom} * std::max(TW, TH) * std::max(Value, 1));
     TileCount = std::max(Value, 1);
     SetControlSize();
 }

@@ -17,12 +17,16 @@ namespace pixlark {
 
 class TGBShowCase : public platform::TCustomControl {
 public:
+    static const platform::TClassInfo ClassInfo; // publishes TileSize, TileCount, Freezed
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     explicit TGBShowCase(platform::TComponent* AOwner);
     ~TGBShowCase() override;
 
     // Geometry: tile pixel (x, y) is the 3 x 3 block at (3x, 3y) of a copy; copy (i, j) starts
     // at (3 * TW * i, 3 * TH * j); the control is 3 * TW * TileCount by 3 * TH * TileCount.
-    // Both setters re-lay the control out at once.
+    // Both setters re-lay the control out at once; a size past platform::MaxSurfaceSide raises
+    // EOutOfResources and changes nothing.
     TGBTileSize GetTileSize() const { return TileSize; }
     void SetTileSize(TGBTileSize Value);
     // Copies per row and per column; values below 1 are stored as 1.

@@ -3,6 +3,7 @@
 #include <corvane/ShadowCanvas.h>
 #include <pixlark/ColorController.h>
 #include <platform/base/List.h>
+#include <platform/graphics/Surface.h>
 
 #include <algorithm>
 #include <string>
@@ -10,6 +11,19 @@
 namespace pixlark {
 
 using platform::TColor;
+
+const platform::TClassInfo TGBTileList::ClassInfo = platform::MakeClassInfo<TGBTileList>(
+    "TGBTileList", &platform::TWinControl::ClassInfo,
+    {
+        platform::TPublished<TGBTileList>::Enumeration("TileSize", GBTileSizeNames, &TGBTileList::GetTileSize,
+                                                       &TGBTileList::SetTileSize),
+        platform::TPublished<TGBTileList>::Integer("TileCount", &TGBTileList::GetTileCount, &TGBTileList::SetTileCount),
+        platform::TPublished<TGBTileList>::Integer("SelTile", &TGBTileList::GetSelTile, &TGBTileList::SetSelTile),
+        platform::TPublished<TGBTileList>::Boolean("Freezed", &TGBTileList::Freezed, &TGBTileList::Freezed),
+        platform::TPublished<TGBTileList>::Boolean("TabStop", &TGBTileList::TabStop, &TGBTileList::TabStop, false),
+        platform::TPublished<TGBTileList>::Integer("TabOrder", &TGBTileList::GetTabOrder, &TGBTileList::SetTabOrder,
+                                                   -1),
+    });
 
 namespace {
 
@@ -56,6 +70,9 @@ TGBTileList::~TGBTileList()
 
 void TGBTileList::SetTileSize(TGBTileSize Value)
 {
+    int32_t tw, th;
+    DetermineTileSize(Value, tw, th);
+    platform::CheckSurfaceExtent(int64_t{TileCount} * (2 * th + 1) + 1);
     TileSize = Value;
     DetermineTileSize(Value, TW, TH);
     SetControlSize();
@@ -63,6 +80,7 @@ void TGBTileList::SetTileSize(TGBTileSize Value)
 
 void TGBTileList::SetTileCount(int32_t Value)
 {
+    platform::CheckSurfaceExtent(int64_t{std::max(Value, 1)} * RowHeight() + 1);
     TileCount = std::max(Value, 1);
     SetControlSize();
 }

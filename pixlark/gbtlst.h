@@ -33,6 +33,9 @@ using TOnBeforeSelectEvent = std::function<void(platform::TObject* Sender, bool&
 // the tile kept in view: selecting moves it to the selected tile, and scrolling moves it alone.
 class TGBTileList : public platform::TCustomControl {
 public:
+    static const platform::TClassInfo ClassInfo; // publishes TileSize, TileCount, SelTile, Freezed, TabStop, TabOrder
+    const platform::TClassInfo& ClassType() const override { return ClassInfo; }
+
     // Width of the number column left of the tiles, in pixels.
     static constexpr int32_t NumberWidth = 23;
     static constexpr int32_t BookmarkCount = 3;
@@ -44,7 +47,8 @@ public:
     // Takes the tile's dimensions from DetermineTileSize and lays the control out again.
     void SetTileSize(TGBTileSize Value);
     int32_t GetTileCount() const { return TileCount; }
-    // Number of visible rows; stores max(Value, 1) and lays the control out again.
+    // Number of visible rows; stores max(Value, 1) and lays the control out again. For both
+    // setters, a height past platform::MaxSurfaceSide raises EOutOfResources and changes nothing.
     void SetTileCount(int32_t Value);
     // The selected tile: 0..tile count - 1; -1 for an empty tile set, 0 without one.
     int32_t GetSelTile() const { return SelTile; }

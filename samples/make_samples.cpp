@@ -1,10 +1,22 @@
 // Makes the sample documents with the document classes: a tile-set document of 8x8 tiles in GBC
 // colours (sample.tiles) and a map document of one screen, 20 x 18 cells, that refers to it
-// (sample.tilemap), with mirrored cells, palette overrides and a "solid" property.
-//   make_samples DIR           writes DIR/sample.tiles and DIR/sample.tilemap
+// (sample.tilemap), with mirrored cells, palette overrides and a "solid" property; and two forms
+// as component streams for form-preview: a tile-editing form (pixel grid, tile list, showcase)
+// and a map-editing form (tile list and map grid).
+//   make_samples DIR           writes those four files into DIR
 //   make_samples --check DIR   writes nothing; fails naming each file that differs from DIR's
 #include <pixlark/GBMapDocument.h>
 #include <pixlark/GBTileDocument.h>
+#include <pixlark/MapGrid.h>
+#include <pixlark/gbpgrd.h>
+#include <pixlark/gbshow.h>
+#include <pixlark/gbtlst.h>
+#include <platform/base/ComponentStream.h>
+#include <platform/base/Stream.h>
+#include <platform/ui/Form.h>
+#include <platform/ui/FormProgram.h>
+#include <platform/ui/Label.h>
+#include <platform/ui/Panel.h>
 
 #include <unistd.h>
 
@@ -13,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -107,10 +121,100 @@ void MakeMap(pixlark::TGBMapDocument& doc)
     doc.TileSetReference = "sample.tiles";
 }
 
+// A control of the form, owned and parented by it, at (Left, Top).
+template <class T>
+T& Place(platform::TForm& Form, const std::string& Name, int32_t Left, int32_t Top)
+{
+    auto* control = new T(&Form);
+    control->SetName(Name);
+    control->SetParent(&Form);
+    control->SetBounds(Left, Top, control->GetWidth(), control->GetHeight());
+    return *control;
+}
+
+void Caption(platform::TForm& Form, const std::string& Name, int32_t Left, int32_t Top, const std::string& Text)
+{
+    Place<platform::TLabel>(Form, Name, Left, Top).SetCaption(Text);
+}
+
+void StatusBar(platform::TForm& Form, const std::string& Text)
+{
+    auto& status = Place<platform::TPanel>(Form, "StatusPanel", 0, 0);
+    status.SetHeight(20);
+    status.SetAlign(platform::alBottom);
+    status.SetAlignment(platform::taLeftJustify);
+    status.SetCaption(Text);
+}
+
+Bytes Written(platform::TForm& Form)
+{
+    platform::TMemoryStream stream;
+    platform::WriteComponentStream(stream, Form);
+    return stream.GetBytes();
+}
+
+std::unique_ptr<platform::TForm> NewForm(const std::string& Name, int32_t Width, int32_t Height)
+{
+    auto form = std::make_unique<platform::TForm>(nullptr);
+    form->SetName(Name);
+    form->SetBounds(0, 0, Width, Height);
+    return form;
+}
+
+// A tile list of 8 x 8 tiles, Rows high, under the caption "Tiles".
+void PlaceTileList(platform::TForm& Form, int32_t Left, int32_t Rows)
+{
+    Caption(Form, "TilesLabel", Left, 6, "Tiles");
+    auto& list = Place<pixlark::TGBTileList>(Form, "TileList", Left, 24);
+    list.SetTileSize(pixlark::gbts8x8);
+    list.SetTileCount(Rows);
+}
+
+Bytes TileEditingForm()
+{
+    auto form = NewForm("TileEditingForm", 340, 200);
+    Caption(*form, "GridLabel", 8, 6, "Pixel grid");
+    auto& grid = Place<pixlark::TGBPixelGrid>(*form, "PixelGrid", 8, 24);
+    grid.SetTileSize(pixlark::gbts8x8);
+    grid.SetPixelSize(16);
+    grid.SetGridLines(true);
+    grid.SetNibbleMarkers(true);
+    PlaceTileList(*form, 150, 7);
+    Caption(*form, "ShowLabel", 240, 6, "Showcase");
+    auto& show = Place<pixlark::TGBShowCase>(*form, "ShowCase", 240, 24);
+    show.SetTileSize(pixlark::gbts8x8);
+    show.SetTileCount(3);
+    StatusBar(*form, "Tile 0, 8 x 8");
+    return Written(*form);
+}
+
+Bytes MapEditingForm()
+{
+    auto form = NewForm("MapEditingForm", 420, 260);
+    PlaceTileList(*form, 8, 10);
+    Caption(*form, "MapLabel", 100, 6, "Map");
+    auto& map = Place<pixlark::TMapGrid>(*form, "MapGrid", 100, 24);
+    map.SetBounds(100, 24, 308, 208);
+    map.SetTileWidth(8);
+    map.SetTileHeight(8);
+    map.SetZoomFactor(2);
+    map.Grid = true;
+    StatusBar(*form, "Cell 0, 0");
+    return Written(*form);
+}
+
 Bytes ReadFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + path.string());
 }
 
 } // namespace
@@ -133,7 +237,10 @@ int main(int argc, char** argv)
         MakeMap(map);
         tiles.Save((scratch / "sample.tiles").string());
         map.Save((scratch / "sample.tilemap").string());
-        for (const char* name : {"sample.tiles", "sample.tilemap"}) {
+        const platform::TFormProgram forms("headless");
+        WriteFile(scratch / "tile-editing.stream", TileEditingForm());
+        WriteFile(scratch / "map-editing.stream", MapEditingForm());
+        for (const char* name : {"sample.tiles", "sample.tilemap", "tile-editing.stream", "map-editing.stream"}) {
             if (!check) {
                 fs::copy_file(scratch / name, dir / name, fs::copy_options::overwrite_existing);
             } else if (ReadFile(scratch / name) != ReadFile(dir / name)) {

@@ -25,22 +25,7 @@ constexpr size_t MinStringSize = 4;
 constexpr size_t MinItemSize = 1; // an empty property list
 constexpr uint32_t MaxSetElements = 32;
 
-const char* KindName(uint8_t Kind)
-{
-    switch (Kind) {
-    case pkInteger: return "integer";
-    case pkBoolean: return "boolean";
-    case pkEnumeration: return "enumeration";
-    case pkSet: return "set";
-    case pkString: return "string";
-    case pkColor: return "colour";
-    case pkStrings: return "string list";
-    case pkCollection: return "collection";
-    case pkClass: return "object";
-    case pkComponent: return "component reference";
-    }
-    return "unknown";
-}
+std::string KindName(uint8_t Kind) { return std::string(PropertyKindName(static_cast<TPropertyKind>(Kind))); }
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 

@@ -59,6 +59,12 @@ public:
     EOutOfMemory() : Exception("Out of memory") {}
 };
 
+// A window, surface or bitmap larger than the platform makes (see MaxSurfaceSide).
+class EOutOfResources : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // An operation that the object's current state does not allow (focusing a hidden control, a
 // second class registered under a taken name, running out of window handles).
 class EInvalidOperation : public Exception {

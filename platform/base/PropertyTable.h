@@ -70,6 +70,13 @@ struct TPropInfo {
 // declared default, and an object or reference is there at all.
 bool IsStoredProp(const TPropInfo& Prop, TPersistent& Object);
 
+// What a designer lists of a property: "NAME: KIND, DEFAULT" with the value names of an
+// enumeration or set, e.g. "TileSize: enumeration (gbts8x8, gbts8x16), no default (always
+// stored)", "TabStop: boolean, default false", "Color: colour, no default, stored when its rule holds".
+std::string DescribeProperty(const TPropInfo& Prop);
+// The kind's name as DescribeProperty gives it ("integer", "string list").
+std::string_view PropertyKindName(TPropertyKind Kind);
+
 // "No declared default": the property is stored whatever its value (unless its stored rule says no).
 inline constexpr std::nullopt_t NoDefault = std::nullopt;
 

@@ -228,3 +228,17 @@ TEST(Png, FailuresNameTheFileAndLeaveTheSurface)
     EXPECT_EQ(surface.Pixels, std::vector<uint32_t>{42});
     EXPECT_THROW(SaveSurfaceToPng(surface, "/nonexistent-dir/x.png"), EInvalidGraphic);
 }
+
+TEST(TSurface, ASizePastTheBoundsIsRefusedAndTheSurfaceKept)
+{
+    TSurface surface;
+    surface.Resize(3, 2, 7);
+    // Long on one side is fine; too long a side, or too many pixels in all, is not.
+    EXPECT_NO_THROW(surface.Resize(3, 70000, 7));
+    surface.Resize(3, 2, 7);
+    for (auto [w, h] : {std::pair{MaxSurfaceSide + 1, 1}, std::pair{1, MaxSurfaceSide + 1}, std::pair{8193, 8192}})
+        EXPECT_THROW(surface.Resize(w, h), EOutOfResources) << w << " x " << h;
+    EXPECT_EQ(surface.Width, 3);
+    EXPECT_EQ(surface.Pixels, std::vector<uint32_t>(6, 7));
+    EXPECT_NO_THROW(surface.Resize(8192, 8192)); // exactly the pixel bound
+}

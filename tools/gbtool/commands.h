@@ -17,5 +17,6 @@ int RunRenderMap(Args args);
 int RunExportTiles(Args args);
 int RunExportMap(Args args);
 int RunImportPng(Args args);
+int RunComponents(Args args);
 
 } // namespace gbtool

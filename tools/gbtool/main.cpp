@@ -48,6 +48,12 @@ constexpr std::array CommandTable{
             "read a PNG tile sheet (8x8 blocks, left to right, top to bottom) into a new tile-set document; pixel "
             "value v is colour Cv (RRGGBB; default FFFFFF,C0C0C0,808080,000000), matched exactly",
             RunImportPng},
+    Command{"components", "[--package FILE]...",
+            "list the component pages, their classes and each class's published properties (kind, default, stored "
+            "rule), for the packages gbtool is built with, or those loaded from each --package FILE in the order "
+            "given (a package after those it requires). Loading a package runs its code: name only libraries you "
+            "trust",
+            RunComponents},
 };
 
 } // namespace
