@@ -79,14 +79,6 @@ void CutIntoBlocks(const TGBTile& tile, const std::vector<TBlock>& order, TGBTil
     }
 }
 
-const TGBTile& TileAt(const platform::TList& tiles, int32_t n)
-{
-    const auto* tile = static_cast<const TGBTile*>(tiles.Get(n));
-    if (!tile)
-        Refuse("tile " + std::to_string(n) + ": no tile record");
-    return *tile;
-}
-
 // One entry of a map export: the cell it belongs to and the number of its 8 x 8 block among
 // the blocks of the tile data.
 struct TEntry {
@@ -147,8 +139,9 @@ std::pair<int32_t, uint8_t> MapByte(const TEntry& e, TGBExportTarget target)
 uint8_t Attribute(const TEntry& e, const platform::TList& tiles, int32_t colorSetSlot, int32_t bank)
 {
     const int32_t override = e.Cell.Palette & 0x0F;
-    const int32_t palette =
-        override != 0 ? override - 1 : TileAt(tiles, e.Cell.Tile).ColorSet[std::clamp(colorSetSlot, 0, 1)];
+    const int32_t palette = override != 0
+                                ? override - 1
+                                : TileRecordAt<EGBExport>(tiles, e.Cell.Tile).ColorSet[std::clamp(colorSetSlot, 0, 1)];
     if (palette >= BackgroundPalettes)
         Refuse(CellName(e.Column, e.Row) + " uses GBC palette " + std::to_string(palette) +
                ", beyond the 8 background palettes (0-7)");
@@ -172,8 +165,8 @@ std::vector<uint8_t> ExportTileData(const platform::TList& tiles, TGBTileSize si
                ConsoleName(target) + " video memory" + (IsGBCTarget(target) ? " (384 in each of its two banks)" : ""));
     TGBTileSet cut;
     for (int32_t n = 0; n < tiles.GetCount(); ++n) {
-        CheckPixels(TileAt(tiles, n), n, size);
-        CutIntoBlocks(TileAt(tiles, n), order, cut);
+        CheckPixels(TileRecordAt<EGBExport>(tiles, n), n, size);
+        CutIntoBlocks(TileRecordAt<EGBExport>(tiles, n), order, cut);
     }
     return Encode2bppTiles(cut.Tiles);
 }

@@ -1,6 +1,7 @@
 #include <pixlark/GBPicture.h>
 
 #include <pixlark/GBExport.h>
+#include <pixlark/GBTileSet.h>
 #include <platform/base/List.h>
 #include <platform/graphics/Png.h>
 
@@ -78,14 +79,6 @@ void CheckPictureSize(int64_t width, int64_t height, const char* what)
                std::to_string(MaxPicturePixels) + " drawn at most");
 }
 
-const TGBTile& TileAt(const platform::TList& tiles, int32_t n)
-{
-    const auto* tile = static_cast<const TGBTile*>(tiles.Get(n));
-    if (!tile)
-        Refuse("tile " + std::to_string(n) + ": no tile record");
-    return *tile;
-}
-
 // The colour-set number that colours a map cell: its override for the mode, else the tile's.
 int32_t CellColorSet(const TGBMapCell& cell, const TGBTile& tile, const TGBColorController& colors)
 {
@@ -152,7 +145,7 @@ platform::TSurface RenderTileSheet(const platform::TList& tiles, TGBTileSize siz
     platform::TSurface sheet;
     sheet.Resize(across * width, down * height, Shades(colors)[0]);
     for (int32_t n = 0; n < count; ++n) {
-        const TGBTile& tile = TileAt(tiles, n);
+        const TGBTile& tile = TileRecordAt<EGBPicture>(tiles, n);
         const int32_t left = n % across * width, top = n / across * height;
         for (int32_t y = 0; y < height; ++y)
             for (int32_t x = 0; x < width; ++x)
@@ -176,7 +169,8 @@ platform::TSurface RenderMap(const TGBMapType& map, const platform::TList& tiles
     for (int32_t r = 0; r < map.Height; ++r)
         for (int32_t c = 0; c < map.Width; ++c) {
             const TGBMapCell& cell = map.Cells[static_cast<size_t>(r) * map.Width + c];
-            DrawCell(picture, cell, TileAt(tiles, cell.Tile), c * width, r * height, width, height, colors);
+            DrawCell(picture, cell, TileRecordAt<EGBPicture>(tiles, cell.Tile), c * width, r * height, width, height,
+                     colors);
         }
     return picture;
 }

@@ -1,5 +1,6 @@
 #include <pixlark/GBTileDocument.h>
 
+#include <pixlark/GBTileSet.h>
 #include <platform/base/List.h>
 #include <platform/base/LittleEndian.h>
 
@@ -76,14 +77,6 @@ int32_t TileBytes(TGBTileSize size)
     return width * height + 2;
 }
 
-const TGBTile& TileAt(const std::string& fileName, const platform::TList& tiles, int32_t n)
-{
-    const auto* tile = static_cast<const TGBTile*>(tiles.Get(n));
-    if (!tile)
-        throw EGBDocument(fileName + ": tile " + std::to_string(n) + ": no tile record");
-    return *tile;
-}
-
 void AppendTile(const std::string& fileName, const TGBTile& tile, size_t n, TGBTileSize size,
                 std::vector<uint8_t>& data)
 {
@@ -112,7 +105,8 @@ TGBDocumentRecord TilesRecord(const std::string& fileName, const TGBTileDocument
     platform::AppendLE32(record.Data, static_cast<uint32_t>(count));
     record.Data.reserve(5 + static_cast<size_t>(count) * static_cast<size_t>(TileBytes(doc.TileSize)));
     for (int32_t n = 0; n < count; ++n)
-        AppendTile(fileName, TileAt(fileName, doc.Tiles.Tiles, n), static_cast<size_t>(n), doc.TileSize, record.Data);
+        AppendTile(fileName, TileRecordAt<EGBDocument>(doc.Tiles.Tiles, n, fileName + ": "), static_cast<size_t>(n),
+                   doc.TileSize, record.Data);
     return record;
 }
 

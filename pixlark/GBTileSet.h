@@ -3,9 +3,23 @@
 // own to keep the records in can keep them here.
 #pragma once
 
+#include <pixlark/gbconst.h>
 #include <platform/base/List.h>
 
+#include <string>
+
 namespace pixlark {
+
+// Record n of a borrowed tile set, whose items may be null: a missing record raises
+// TError(Prefix + "tile N: no tile record"), for readers and writers that name the tile.
+template <class TError>
+const TGBTile& TileRecordAt(const platform::TList& Tiles, int32_t N, const std::string& Prefix = "")
+{
+    const auto* tile = static_cast<const TGBTile*>(Tiles.Get(N));
+    if (!tile)
+        throw TError(Prefix + "tile " + std::to_string(N) + ": no tile record");
+    return *tile;
+}
 
 class TGBTileSet {
 public:

@@ -1,5 +1,6 @@
 #include <pixlark/GBTiles2bpp.h>
 
+#include <pixlark/GBTileSet.h>
 #include <pixlark/gbconst.h>
 #include <platform/base/List.h>
 #include <platform/base/Stream.h>
@@ -60,10 +61,7 @@ std::vector<uint8_t> Encode2bppTiles(const platform::TList& Tiles)
 {
     std::vector<uint8_t> bytes(static_cast<size_t>(Tiles.GetCount()) * Tile2bppBytes);
     for (int32_t n = 0; n < Tiles.GetCount(); ++n) {
-        const auto* tile = static_cast<const TGBTile*>(Tiles.Get(n));
-        if (!tile)
-            throw EGBTiles2bpp("tile " + std::to_string(n) + ": no tile record");
-        EncodeTile(*tile, n, bytes.data() + static_cast<size_t>(n) * Tile2bppBytes);
+        EncodeTile(TileRecordAt<EGBTiles2bpp>(Tiles, n), n, bytes.data() + static_cast<size_t>(n) * Tile2bppBytes);
     }
     return bytes;
 }
