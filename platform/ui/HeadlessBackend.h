@@ -3,10 +3,12 @@
 #pragma once
 
 #include <platform/ui/Backend.h>
+#include <platform/ui/FileDialog.h>
 
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -55,6 +57,9 @@ public:
     // Answers message boxes without showing them: receives the text, caption and flags and
     // returns the id of the button the user pressed. Empty: message boxes are shown.
     std::function<int32_t(const std::string& Text, const std::string& Caption, uint32_t Flags)> OnMessageBox;
+    // Answers file dialogs without showing them: receives the dialog's options and returns the
+    // chosen path, or nothing for Cancel. Empty: file dialogs are shown.
+    std::function<std::optional<std::string>(const TFileDialogOptions& Options)> OnFileDialog;
 
     // The window of a handle, nullptr when it has none.
     const TWindow* FindWindow(HWND Window) const;
