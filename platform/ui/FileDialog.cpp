@@ -32,8 +32,7 @@ const char* const ParentEntry = "..";
 
 bool EndsWithNoCase(const std::string& Name, const std::string& Suffix)
 {
-    return Name.size() >= Suffix.size() &&
-           SameText(Name.substr(Name.size() - Suffix.size()), Suffix);
+    return Name.size() >= Suffix.size() && SameText(Name.substr(Name.size() - Suffix.size()), Suffix);
 }
 
 // A typed name with "~" for the home folder and relative to Folder, made absolute and tidied.
@@ -65,7 +64,8 @@ public:
         Entries = new TListBox(this);
         Entries->SetName("Entries");
         Entries->SetParent(this);
-        Entries->SetBounds(Margin, Margin + 20, DialogWidth - 2 * Margin, DialogHeight - 4 * Margin - 20 - EditHeight - ButtonHeight);
+        Entries->SetBounds(Margin, Margin + 20, DialogWidth - 2 * Margin,
+                           DialogHeight - 4 * Margin - 20 - EditHeight - ButtonHeight);
         Entries->OnClick = [this](TObject*) { EntryClicked(); };
         Entries->OnDblClick = [this](TObject*) { EntryChosen(); };
         Entries->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) { HandleKey(Key, true); };
@@ -83,7 +83,8 @@ public:
         const int32_t buttonTop = DialogHeight - Margin - ButtonHeight;
         AddButton("OK", Options.MustExist ? "&Open" : "&Save", DialogWidth - 2 * (Margin + ButtonWidth), buttonTop,
                   [this] { Accept(NameEdit->GetText()); });
-        AddButton("Cancel", "Cancel", DialogWidth - Margin - ButtonWidth, buttonTop, [this] { ModalResult = mrCancel; });
+        AddButton("Cancel", "Cancel", DialogWidth - Margin - ButtonWidth, buttonTop,
+                  [this] { ModalResult = mrCancel; });
 
         fs::path start = Options.Folder.empty() ? fs::path{} : Resolve(Options.Folder, fs::current_path());
         std::string name = Options.FileName;
