@@ -12,14 +12,11 @@
 #include <filesystem>
 #include <string>
 
+#include "Scratch.h"
+
 namespace {
 
-// In memory where the system offers it, as for the object-file target.
-std::string Scratch(const char* what)
-{
-    return std::string(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + "/fuzz_documents-" +
-           std::to_string(getpid()) + "-" + what;
-}
+std::string Scratch(const char* what) { return fuzz_scratch::Name("fuzz_documents") + "-" + what; }
 
 void WriteFile(const std::string& name, const uint8_t* data, size_t size)
 {

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <string>
 
+#include "Scratch.h"
+
 using namespace platform;
 
 namespace {
@@ -26,10 +28,9 @@ void Check(bool condition)
 const char* const Folders[] = {"", "/config", "/data", "/data/mime", "/data/applications", "/none"};
 
 // A private XDG tree for the run, removed at its end: the system's folders are an empty one inside
-// it, so nothing installed on the machine takes part. In memory where the system has a tmpfs.
+// it, so nothing installed on the machine takes part.
 struct TTree {
-    std::string Root = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/fuzz_filetypes-" +
-                       std::to_string(getpid());
+    std::string Root = fuzz_scratch::Name("fuzz_filetypes");
     TTree()
     {
         for (const char* sub : Folders)

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "Scratch.h"
+
 namespace {
 
 using fuzz_inputs::GBOControlSize;
 
-// Every input is written to a file and opened there, so the file lives in memory where the
-// system offers that (about twice the speed of /tmp on a disk).
+// Every input is written to a file and opened there.
 const std::string& ScratchFile()
 {
-    static const std::string name = std::string(std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") +
-                                    "/fuzz_gbofile-" + std::to_string(getpid()) + ".gbo";
+    static const std::string name = fuzz_scratch::Name("fuzz_gbofile") + ".gbo";
     return name;
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "Scratch.h"
+
 using namespace platform;
 
 namespace {
@@ -21,8 +23,7 @@ namespace {
 // would make the slowest part of a run.
 const std::string& ScratchFile()
 {
-    static const std::string name = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                    "/fuzz_inifile-" + std::to_string(getpid()) + ".ini";
+    static const std::string name = fuzz_scratch::Name("fuzz_inifile") + ".ini";
     return name;
 }
 

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "Scratch.h"
+
 namespace {
 
 using pixlark::TGBTileExchanger;
@@ -24,8 +26,9 @@ using pixlark::TGBTileExchanger;
 struct TReceiver {
     TReceiver()
     {
-        char pattern[] = "/tmp/fuzz-exchange-XXXXXX";
-        Root = mkdtemp(pattern);
+        Root = fuzz_scratch::MakeFolder("fuzz-exchange");
+        if (Root.empty())
+            std::abort(); // no scratch folder: nothing this run finds would mean anything
         setenv("XDG_RUNTIME_DIR", Root.c_str(), 1);
         bool existed = false;
         Writer = std::make_unique<corvane::TAppMem>("FUZZ", TGBTileExchanger::BlockSize, false, existed);

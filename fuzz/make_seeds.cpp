@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "Scratch.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -381,8 +383,11 @@ int main(int argc, char** argv)
         return 2;
     }
     sink.Root = argv[argc - 1];
-    char pattern[] = "/tmp/make_seeds-XXXXXX";
-    const fs::path scratch = mkdtemp(pattern);
+    const fs::path scratch = fuzz_scratch::MakeFolder("make_seeds");
+    if (scratch.empty()) {
+        std::fprintf(stderr, "make_seeds: cannot make a scratch folder in %s\n", fuzz_scratch::Folder().c_str());
+        return 1;
+    }
     try {
         MakeGBOSeeds(sink, scratch);
         MakeExchangeSeeds(sink, scratch);
