@@ -56,13 +56,17 @@ std::string RandomName()
 void SyncPath(const std::string& path, int flags, const std::string& display)
 {
     const UniqueFd fd(::open(path.c_str(), flags | O_CLOEXEC));
-    if (!fd.Valid() || ::fsync(fd.Get()) != 0)
+    if (!fd.Valid())
+        RaiseWrite(display, errno);
+    // Some file systems cannot flush a folder (EINVAL); what they keep of a rename is theirs.
+    if (::fsync(fd.Get()) != 0 && !(errno == EINVAL && (flags & O_DIRECTORY)))
         RaiseWrite(display, errno);
 }
 
 } // namespace
 
-TFileReplacement::TFileReplacement(const std::string& fileName) : FDisplay(fileName), FTarget(TargetOf(fileName))
+TFileReplacement::TFileReplacement(const std::string& fileName, unsigned NewFileMode)
+    : FDisplay(fileName), FTarget(TargetOf(fileName))
 {
     struct stat st {};
     const bool exists = ::stat(FTarget.c_str(), &st) == 0;
@@ -71,7 +75,8 @@ TFileReplacement::TFileReplacement(const std::string& fileName) : FDisplay(fileN
     const std::string folder = FolderOf(FTarget);
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = folder + "/" + RandomName();
-        const UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        const UniqueFd fd(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                 static_cast<mode_t>(NewFileMode & 07777)));
         if (fd.Valid()) {
             // The old file's bits exactly, which the umask would have narrowed.
             if (exists && ::fchmod(fd.Get(), st.st_mode & 07777) != 0) {

@@ -12,16 +12,17 @@ public:
     // Creates the new, empty file under a short name of its own (".~" and 16 hex digits) in the
     // folder of the file being replaced. A symbolic link to an existing file is followed, so the
     // link stays and the file it leads to is replaced. The new file gets the old one's
-    // permission bits, or 0666 as the umask leaves it. An existing target that is not a regular
-    // file, or a folder where nothing can be created, raises EFCreateError naming fileName.
-    explicit TFileReplacement(const std::string& fileName);
+    // permission bits, or NewFileMode as the umask leaves it. An existing target that is not a
+    // regular file, or a folder where nothing can be created, raises EFCreateError naming fileName.
+    explicit TFileReplacement(const std::string& fileName, unsigned NewFileMode = 0666);
     ~TFileReplacement(); // removes the new file unless Commit succeeded
     TFileReplacement(const TFileReplacement&) = delete;
     TFileReplacement& operator=(const TFileReplacement&) = delete;
 
     // Where the caller writes the new content (and closes it again) before Commit.
     const std::string& GetNewFileName() const { return FNewName; }
-    // Makes the new file durable, renames it over the old name and makes the rename durable.
+    // Makes the new file durable, renames it over the old name and makes the rename durable (where
+    // the file system can flush a folder at all).
     // Raises EWriteError naming the file when a step fails: before the rename the old file
     // stays; after it (the folder's flush) the new file is in place but may not survive a crash.
     void Commit();

@@ -1,3 +1,4 @@
+#include <platform/base/FileReplacement.h>
 #include <platform/base/IniFile.h>
 #include <platform/base/StrUtils.h>
 #include <platform/base/Stream.h>
@@ -223,38 +224,17 @@ std::string ReadFileBytes(const std::string& path, bool& Complete)
     return bytes;
 }
 
-void FlushFolder(int folderFd, const std::string& path)
+// Replaces the file with Text only once the new text is whole and on the disk; a new file is
+// readable by the user only, as settings may name the user's files.
+void ReplaceFile(const std::string& path, const std::string& text)
 {
-    if (folderFd >= 0 && ::fsync(folderFd) != 0 && errno != EINVAL)
-        throw EWriteError("Cannot flush the folder of file \"" + path + "\": " + Reason(errno));
-}
-
-// Replaces the file with Text: a temporary file beside it (with the old file's mode, else 0600)
-// is written and flushed, then renamed over it. On a failure the old file stays as it was.
-void ReplaceFile(const std::string& path, const std::string& text, int folderFd)
-{
-    std::string temp = FolderOf(path) + "/." + std::filesystem::path(path).filename().string() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        throw EFCreateError("Cannot create file \"" + path + "\": " + Reason(errno));
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
-    ::close(fd);
-    try {
-        TFileStream out(temp, fmCreate);
+    TFileReplacement replacement(path, 0600);
+    {
+        TFileStream out(replacement.GetNewFileName(), fmCreate);
         out.Write(text.data(), static_cast<int32_t>(text.size()));
-        out.Flush();
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
+        out.Flush(); // a full disk is told here, by the stream, naming the file
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw EFCreateError("Cannot replace file \"" + path + "\": " + Reason(error));
-    }
-    FlushFolder(folderFd, path);
+    replacement.Commit();
 }
 
 // The file's sound text, parsed.
@@ -312,7 +292,7 @@ void ChangeFile(const std::string& fileName, bool makeFolder, const std::functio
     if (text.size() > static_cast<size_t>(MaxIniFileSize))
         throw EIniFileException("Cannot write \"" + path + "\": it would grow over " + IntToStr(MaxIniFileSize) +
                                 " bytes");
-    ReplaceFile(path, text, lock.Get());
+    ReplaceFile(path, text);
 }
 
 // Replaces Strings' contents with one line per entry of the section, in file order.

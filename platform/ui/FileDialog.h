@@ -14,14 +14,14 @@
 namespace platform {
 
 struct TFileDialogOptions {
-    std::string Title;       // the window's caption
-    std::string FileName;    // proposed at first: a path, or a name in Folder
-    std::string Folder;      // listed at first; empty: FileName's folder, else the working folder
+    std::string Title; // the window's caption
+    std::string FileName; // proposed at first: a path, or a name in Folder
+    std::string Folder; // listed at first; empty: FileName's folder, else the working folder
     // The files listed: names ending in one of these (".gbo", case-insensitive); empty: all.
     std::vector<std::string> Extensions;
     // Added to a typed name that has no extension (".tiles"); empty: names are taken as typed.
     std::string DefaultExtension;
-    bool MustExist = false;        // to open: a name that names no regular file is refused
+    bool MustExist = false; // to open: a name that names no regular file is refused
     bool ConfirmOverwrite = false; // to save: asks before naming a file that exists
 };
 

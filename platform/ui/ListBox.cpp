@@ -264,6 +264,9 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int32_t X
         SetFocus();
     Selecting = true;
     UserSelect(ItemAtPos({X, Y}, false));
+    // The second press of a double click: the item under it is selected by now.
+    if (Shift & ssDouble)
+        DblClick();
 }
 
 void TCustomListBox::MouseMove(TShiftState Shift, int32_t X, int32_t Y)

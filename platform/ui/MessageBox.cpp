@@ -243,11 +243,7 @@ private:
             x += ButtonWidth + ButtonGap;
         }
         const int32_t height = top + ButtonHeight + Margin;
-        TRect area =
-            Over && Over->GetVisible() ? Over->GetBoundsRect() : Bounds(0, 0, Screen->GetWidth(), Screen->GetHeight());
-        TPoint corner{area.Left + (area.Width() - width) / 2, area.Top + (area.Height() - height) / 2};
-        corner.X = std::clamp(corner.X, 0, std::max(Screen->GetWidth() - width, 0));
-        corner.Y = std::clamp(corner.Y, 0, std::max(Screen->GetHeight() - height, 0));
+        const TPoint corner = Screen->CenteredOver(Over, width, height);
         SetBounds(corner.X, corner.Y, width, height);
     }
 

@@ -141,4 +141,13 @@ bool GetCursorPos(TPoint& Point)
     return true;
 }
 
+TPoint TScreen::CenteredOver(const TCustomForm* Over, int32_t Width, int32_t Height) const
+{
+    const TRect area = Over && Over->GetVisible() ? Over->GetBoundsRect() : Bounds(0, 0, GetWidth(), GetHeight());
+    TPoint corner{area.Left + (area.Width() - Width) / 2, area.Top + (area.Height() - Height) / 2};
+    corner.X = std::clamp(corner.X, 0, std::max(GetWidth() - Width, 0));
+    corner.Y = std::clamp(corner.Y, 0, std::max(GetHeight() - Height, 0));
+    return corner;
+}
+
 } // namespace platform

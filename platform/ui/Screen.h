@@ -25,6 +25,9 @@ public:
 
     int32_t GetWidth() const; // pixels of the display the backend shows on
     int32_t GetHeight() const;
+    // Where a window of Width x Height goes to stand centred over Over (the display when Over is
+    // null or hidden), moved back onto the display where it would stand off it.
+    TPoint CenteredOver(const TCustomForm* Over, int32_t Width, int32_t Height) const;
 
     // The cursor shown for cursor number Index: what was stored there, else the standard
     // shape of a standard number, else the arrow.

@@ -150,6 +150,16 @@ TEST(TListBox, AClickFocusesTheListAndRaisesOnMouseUp)
     EXPECT_TRUE(s.Other->Focused());
 }
 
+TEST(TListBox, ADoubleClickRaisesOnDblClickWithItsItemSelected)
+{
+    TListScene s;
+    std::vector<int32_t> chosen;
+    s.List->OnDblClick = [&](TObject*) { chosen.push_back(s.List->GetItemIndex()); };
+    pt::Click(*s.List, s.Row(2));
+    pt::DoubleClick(*s.List, s.Row(4));
+    EXPECT_EQ(chosen, std::vector<int32_t>{4});
+}
+
 TEST(TListBox, ItemIndexOutsideTheItemsSelectsNone)
 {
     struct Case {

@@ -4,6 +4,7 @@
 
 #include <platform/ui/Application.h>
 #include <platform/ui/ComboBox.h>
+#include <platform/ui/FileDialog.h>
 #include <platform/ui/Form.h>
 #include <platform/ui/HeadlessBackend.h>
 #include <platform/ui/Menus.h>
@@ -138,6 +139,21 @@ const TScreenExhibit Exhibits[] = {
          };
          Application->MessageBox("The tile set has changed.\nSave the changes to tiles.2bpp?", "Tile editor",
                                  MB_YESNOCANCEL | MB_ICONQUESTION);
+     }},
+    {"file-dialog", 520, 400, BuildMenuBar,
+     [](TForm& f, const std::function<void()>& Snap) {
+         Headless().OnWait = [Snap] {
+             Headless().OnWait = nullptr;
+             Snap();
+             if (TCustomForm* dialog = Screen->GetActiveForm())
+                 dialog->ModalResult = mrCancel;
+         };
+         TFileDialogOptions options;
+         options.Title = "Open tile set";
+         options.FileName = GALLERY_SAMPLE_TILES;
+         options.Extensions = {".2bpp", ".tiles"};
+         options.MustExist = true;
+         PromptForFileName(f.GetHandle(), options);
      }},
 };
 
