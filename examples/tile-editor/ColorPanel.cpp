@@ -60,8 +60,9 @@ TColorPanel::TColorPanel(platform::TWinControl& Parent)
     // A press on the combo's own squares picks a colour as the selector's does.
     Combo->SetColorSelect(
         [this](platform::TObject*, platform::TMouseButton, platform::TShiftState, int32_t clr) { SelectColor(clr); });
-    Selector->OnColorSelect = [this](platform::TObject*, platform::TMouseButton, platform::TShiftState,
-                                     int32_t clr) { SelectColor(clr); };
+    Selector->OnColorSelect = [this](platform::TObject*, platform::TMouseButton, platform::TShiftState, int32_t clr) {
+        SelectColor(clr);
+    };
     Gamma->OnChange = [this](platform::TObject*) { GammaChanged(); };
 }
 

@@ -121,16 +121,15 @@ void TEditorForm::LayOut()
     List->SetTileCount(choice.ListRows);
     Show->SetTileSize(Doc.TileSize);
     Show->SetTileCount(choice.ShowCopies);
-    const int32_t menuBar = GetClientRect().Top;
-    const TEditorLayout layout = LayoutFor(choice, List->GetScrollBar().GetWidth(), menuBar);
+    const TEditorLayout layout = LayoutFor(choice, List->GetScrollBar().GetWidth());
     Grid->SetBounds(layout.Grid.Left, layout.Grid.Top, Grid->GetWidth(), Grid->GetHeight());
     List->SetBounds(layout.List.Left, layout.List.Top, List->GetWidth(), List->GetHeight());
     Show->SetBounds(layout.Show.Left, layout.Show.Top, Show->GetWidth(), Show->GetHeight());
     Pens->SetBounds(layout.Pens.Left, layout.Pens.Top, Pens->GetWidth(), Pens->GetHeight());
     Colors->SetBounds(layout.Combo, layout.Selector, layout.Gamma);
     Status->SetBounds(layout.Status.Left, layout.Status.Top, layout.Status.Width(), layout.Status.Height());
-    SetClientWidth(layout.WindowSize.X);
-    SetClientHeight(layout.WindowSize.Y - menuBar);
+    SetClientWidth(layout.ClientSize.X);
+    SetClientHeight(layout.ClientSize.Y);
 }
 
 int32_t TEditorForm::SelectedIndex() const

@@ -39,8 +39,7 @@ constexpr int32_t SelectorSquare = 23; // one colour of the colour-set selector
 constexpr int32_t GammaHeight = 230;
 constexpr int32_t StatusHeight = 20;
 
-// Rectangles of the views for one tile size, in pixels of the window's surface (the menu bar
-// across its top included).
+// Client rectangles of the views for one tile size (the client area starts below the menu bar).
 struct TEditorLayout {
     platform::TRect Grid;
     platform::TRect List;
@@ -50,18 +49,18 @@ struct TEditorLayout {
     platform::TRect Selector; // the colour of that set being edited
     platform::TRect Gamma; // the gamma panel that edits it
     platform::TRect Status;
-    platform::TPoint WindowSize; // the whole surface, menu bar included
+    platform::TPoint ClientSize;
 };
 
-// Below the menu bar (menuBarHeight high), left to right: grid, tile list, showcase, the colour
+// Left to right: grid, tile list, showcase, the colour
 // column (combo, selector, gamma panel); the pen panel under the grid; the status line across
 // the bottom. The tile list's width depends on the scroll bar's, which the platform decides.
-inline TEditorLayout LayoutFor(const TSizeChoice& choice, int32_t scrollBarWidth, int32_t menuBarHeight)
+inline TEditorLayout LayoutFor(const TSizeChoice& choice, int32_t scrollBarWidth)
 {
     int32_t tw = 0;
     int32_t th = 0;
     pixlark::DetermineTileSize(choice.Size, tw, th);
-    const int32_t top = menuBarHeight + Margin;
+    const int32_t top = Margin;
     TEditorLayout l;
     l.Grid = platform::Bounds(Margin, top, tw * choice.PixelSize + 1, th * choice.PixelSize + 1);
     l.List = platform::Bounds(l.Grid.Right + Margin, top, 23 + 2 * tw + scrollBarWidth + 2,
@@ -75,7 +74,7 @@ inline TEditorLayout LayoutFor(const TSizeChoice& choice, int32_t scrollBarWidth
     const int32_t bottom = std::max({l.Pens.Bottom, l.List.Bottom, l.Show.Bottom, l.Gamma.Bottom}) + Margin;
     const int32_t width = column + ColorColumnWidth + Margin;
     l.Status = platform::Bounds(0, bottom, width, StatusHeight);
-    l.WindowSize = {width, l.Status.Bottom};
+    l.ClientSize = {width, l.Status.Bottom};
     return l;
 }
 

@@ -27,8 +27,8 @@ std::string TileToText(const TGBTile& Tile, TGBTileSize Size)
     int32_t w = 0;
     int32_t h = 0;
     DetermineTileSize(Size, w, h);
-    std::string text = std::string(Header) + " " + SizeNames[Size] + " sets " + std::to_string(Tile.ColorSet[0]) +
-                       " " + std::to_string(Tile.ColorSet[1]) + "\n";
+    std::string text = std::string(Header) + " " + SizeNames[Size] + " sets " + std::to_string(Tile.ColorSet[0]) + " " +
+                       std::to_string(Tile.ColorSet[1]) + "\n";
     for (int32_t y = 0; y < h; ++y) {
         for (int32_t x = 0; x < w; ++x)
             text += static_cast<char>('0' + Tile.Pixels[y * 32 + x]);

@@ -111,20 +111,21 @@ TEST_F(FileDialog, ATestCanScriptTheAnswer)
 
 TEST_F(FileDialog, ListsFoldersFirstThenMatchingFilesAndWalksTheTree)
 {
-    const auto chosen = Run(Options(true), {
-                                               [](TCustomForm& d) { // into sprites/ by a double click
-                                                   TListBox& list = Entries(d);
-                                                   pt::DoubleClick(list, TPoint{list.ItemRect(1).Left + 5, list.ItemRect(1).Top + 3});
-                                               },
-                                               Type("~/.."), // a folder typed is entered, not chosen
-                                               Type(Dir.string() + "/sprites/"),
-                                               [](TCustomForm& d) { // hero.tiles by keys
-                                                   TListBox& list = Entries(d);
-                                                   list.SetFocus();
-                                                   pt::Key(d, VK_END);
-                                                   pt::Key(d, VK_RETURN);
-                                               },
-                                           });
+    const auto chosen =
+        Run(Options(true), {
+                               [](TCustomForm& d) { // into sprites/ by a double click
+                                   TListBox& list = Entries(d);
+                                   pt::DoubleClick(list, TPoint{list.ItemRect(1).Left + 5, list.ItemRect(1).Top + 3});
+                               },
+                               Type("~/.."), // a folder typed is entered, not chosen
+                               Type(Dir.string() + "/sprites/"),
+                               [](TCustomForm& d) { // hero.tiles by keys
+                                   TListBox& list = Entries(d);
+                                   list.SetFocus();
+                                   pt::Key(d, VK_END);
+                                   pt::Key(d, VK_RETURN);
+                               },
+                           });
     EXPECT_EQ(chosen, (Dir / "sprites/hero.tiles").string());
     ASSERT_GE(Shown.size(), 4u);
     EXPECT_EQ(Shown[0], ".. sprites/ a.tiles b.tiles");
@@ -147,13 +148,20 @@ TEST_F(FileDialog, ChecksTheNameBeforeItEnds)
         {"open takes an existing file", true, IDOK, {"a.tiles"}, "a.tiles", {}},
         {"open adds the extension", true, IDOK, {"b"}, "b.tiles", {}},
         {"open refuses a missing file", true, IDOK, {"c.tiles"}, std::nullopt, {"The file does not exist."}},
-        {"open refuses a folder path's missing parent", true, IDOK, {"no/a.tiles"}, std::nullopt,
+        {"open refuses a folder path's missing parent",
+         true,
+         IDOK,
+         {"no/a.tiles"},
+         std::nullopt,
          {"The folder does not exist."}},
         {"save takes a new name with the extension", false, IDOK, {"new"}, "new.tiles", {}},
-        {"save asks before replacing; No keeps asking", false, IDNO, {"a.tiles"}, std::nullopt,
+        {"save asks before replacing; No keeps asking",
+         false,
+         IDNO,
+         {"a.tiles"},
+         std::nullopt,
          {"Do you want to replace it?"}},
-        {"save replaces when told", false, IDYES, {"a.tiles"}, "a.tiles",
-         {"Do you want to replace it?"}},
+        {"save replaces when told", false, IDYES, {"a.tiles"}, "a.tiles", {"Do you want to replace it?"}},
         {"a relative path with .. stays tidy", false, IDOK, {"sprites/../x"}, "x.tiles", {}},
     };
     for (const Case& c : cases) {
