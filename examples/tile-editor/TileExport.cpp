@@ -63,6 +63,12 @@ TExportForm::TExportForm(platform::TComponent* AOwner, const TExportOptions& Ini
     NameBox->SetParent(this);
     NameBox->SetBounds(8 + LabelWidth, 8 + 4 * RowHeight, BoxWidth, 22);
     NameBox->SetText(Initial.Name);
+    // Enter and Escape answer wherever the focus is.
+    for (platform::TWinControl* box :
+         {static_cast<platform::TWinControl*>(KindBox), static_cast<platform::TWinControl*>(FormatBox),
+          static_cast<platform::TWinControl*>(TargetBox), static_cast<platform::TWinControl*>(PackingBox),
+          static_cast<platform::TWinControl*>(NameBox)})
+        box->OnKeyDown = [this](platform::TObject*, uint16_t& Key, platform::TShiftState) { Answer(Key); };
     const int32_t buttonsTop = 8 + 5 * RowHeight + 4;
     int32_t left = 8 + LabelWidth + BoxWidth - 2 * 80 - 8;
     for (auto [caption, result] : {std::pair{"OK", platform::mrOk}, std::pair{"Cancel", platform::mrCancel}}) {
@@ -105,14 +111,18 @@ TExportOptions TExportForm::GetOptions() const
     return options;
 }
 
-void TExportForm::CMDialogKey(platform::TMessage& Message)
+void TExportForm::Answer(uint16_t Key)
 {
-    if (Message.WParam == platform::VK_RETURN || Message.WParam == platform::VK_ESCAPE) {
-        ModalResult = Message.WParam == platform::VK_RETURN ? platform::mrOk : platform::mrCancel;
-        Message.Result = 1;
-        return;
-    }
-    platform::TForm::CMDialogKey(Message);
+    if (Key == platform::VK_RETURN)
+        ModalResult = platform::mrOk;
+    else if (Key == platform::VK_ESCAPE)
+        ModalResult = platform::mrCancel;
+}
+
+void TExportForm::KeyDown(uint16_t& Key, platform::TShiftState Shift)
+{
+    Answer(Key);
+    platform::TForm::KeyDown(Key, Shift);
 }
 
 std::optional<TExportOptions> TExportForm::Ask(const TExportOptions& Initial)

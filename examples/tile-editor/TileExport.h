@@ -59,9 +59,10 @@ public:
     static std::optional<TExportOptions> Ask(const TExportOptions& Initial);
 
 protected:
-    void CMDialogKey(platform::TMessage& Message) override;
+    void KeyDown(uint16_t& Key, platform::TShiftState Shift) override;
 
 private:
+    void Answer(uint16_t Key); // Enter: OK, Escape: Cancel
     platform::TComboBox* AddChoice(int32_t Row, const std::string& Label, std::initializer_list<const char*> Entries,
                                    int32_t Chosen);
 
