@@ -11,14 +11,25 @@
 
 #include <corvane/AppMessage.h>
 #include <corvane/MRUList.h>
+#include <examples/tile-editor/ColorPanel.h>
+#include <examples/tile-editor/PenPanel.h>
+
+#include <pixlark/ColorController.h>
+#include <pixlark/GBColorCombo.h>
+#include <pixlark/GBColorSetSelector.h>
 #include <pixlark/GBPack.h>
 #include <pixlark/GBTileDocument.h>
+#include <pixlark/GammaPanel.h>
+#include <pixlark/gbcbtn.h>
 #include <pixlark/gbpgrd.h>
 #include <pixlark/gbtlst.h>
 #include <platform/base/List.h>
+#include <platform/graphics/Png.h>
 #include <platform/testing/Testing.h>
+#include <platform/ui/Clipboard.h>
 #include <platform/ui/ComboBox.h>
 #include <platform/ui/Edit.h>
+#include <platform/ui/Image.h>
 #include <platform/ui/MessageBox.h>
 #include <platform/ui/Messages.h>
 
@@ -79,7 +90,8 @@ protected:
     void SetUp() override
     {
         ScratchTest::SetUp();
-        Editor = std::make_unique<tile_editor::TEditorProgram>(tile_editor::TEditorProgramOptions{"headless", Exchange});
+        Editor =
+            std::make_unique<tile_editor::TEditorProgram>(tile_editor::TEditorProgramOptions{"headless", Exchange});
         Backend().OnMessageBox = [this](const std::string& Text, const std::string& Caption, uint32_t Flags) {
             Boxes.push_back({Text, Caption, Flags});
             return Answer;
@@ -207,6 +219,75 @@ TEST_F(TileEditor, CopiesAndPastesATileThroughTheClipboard)
     EXPECT_EQ(Pixel(1, 0, 0), 3);
 }
 
+TEST_F(TileEditor, RefusesToPasteWhatIsNoTile)
+{
+    Open(Fixture);
+    const auto before = TilesOf(Form().GetTiles());
+    for (const char* text : {"hello", "Pixlark tile 8x8 sets 0 0\n0000000\n", "Pixlark tile 16x16 sets 0 9\n"}) {
+        SCOPED_TRACE(text);
+        platform::Clipboard().SetAsText(text);
+        Boxes.clear();
+        Key('V', ssCtrl);
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0].Text, "The clipboard holds no tile.");
+        EXPECT_EQ(TilesOf(Form().GetTiles()), before);
+    }
+}
+
+// In the Game Boy Color mode, a square of the selector picks the colour that a click on the
+// gamma panel's chart then replaces in the selected tile's colour set; undo gives it back.
+TEST_F(TileEditor, EditsAColourOfTheSelectedTilesColourSet)
+{
+    Open(Fixture);
+    Key('3', ssCtrl);
+    ASSERT_EQ(GBColorController->ColorMode, gbcmGBC);
+    Key(platform::VK_DOWN); // tile 1, colour set 5
+    tile_editor::TColorPanel& colors = Form().GetColors();
+    const int32_t square = colors.GetSelector().GetHeight();
+    platform::testing::Click(colors.GetSelector(), {2 * square + square / 2, square / 2});
+    EXPECT_EQ(colors.GetEditedColor(), 2);
+    const TGBColorSets before = GBColorController->CGBSets;
+    platform::testing::MouseMove(colors.GetGamma().GetChartImage(), {20, 30});
+    platform::testing::Click(colors.GetGamma().GetChartImage(), {20, 30});
+    const platform::TColor picked = colors.GetGamma().GetFirstColor();
+    EXPECT_NE(picked, before[5 * 4 + 2]);
+    TGBColorSets expected = before;
+    expected[5 * 4 + 2] = picked;
+    EXPECT_EQ(GBColorController->CGBSets, expected);
+    EXPECT_EQ(Form().GetPens().GetButton(2).Color, picked) << "the pen shows the new colour";
+    Key('Z', ssCtrl);
+    EXPECT_EQ(GBColorController->CGBSets, before);
+    // Choosing another entry of the colour combo gives the tile that set.
+    // (As the combo's list reports a choice.)
+    colors.GetCombo().SetItemIndex(7);
+    colors.GetCombo().Perform(platform::CN_COMMAND, platform::MakeLong(0, platform::CBN_SELCHANGE),
+                              colors.GetCombo().GetHandle());
+    EXPECT_EQ(static_cast<const TGBTile*>(Form().GetTiles().Get(1))->ColorSet[0], 7);
+}
+
+TEST_F(TileEditor, ImportsASheetAfterTheTiles)
+{
+    // Two 8 x 8 blocks: the left one white but for a black pixel at (1, 2), the right one light grey.
+    platform::TSurface sheet;
+    sheet.Resize(16, 8, platform::ColorToPixel(0xFFFFFF));
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 8; x < 16; ++x)
+            sheet.Row(y)[x] = platform::ColorToPixel(0xC0C0C0);
+    sheet.Row(2)[1] = platform::ColorToPixel(0x000000);
+    const std::string png = PathOf("sheet.png");
+    platform::SaveSurfaceToPng(sheet, png);
+    Open(Fixture);
+    Chosen = png;
+    Key('I', ssCtrl);
+    ASSERT_EQ(Form().GetTiles().GetCount(), 4);
+    EXPECT_EQ(Form().GetList().GetSelTile(), 2) << "the first imported tile is selected";
+    EXPECT_EQ(Pixel(2, 1, 2), 3);
+    EXPECT_EQ(Pixel(2, 0, 0), 0);
+    EXPECT_EQ(Pixel(3, 4, 4), 1);
+    Key('Z', ssCtrl);
+    EXPECT_EQ(Form().GetTiles().GetCount(), 2);
+}
+
 // What the question before discarding a change does, for each answer.
 TEST_F(TileEditor, AsksBeforeDiscardingChanges)
 {
@@ -215,7 +296,8 @@ TEST_F(TileEditor, AsksBeforeDiscardingChanges)
         bool Discarded; // File > New went ahead
         bool Saved; // the change reached the file
     };
-    const Case cases[] = {{platform::IDCANCEL, false, false}, {platform::IDNO, true, false}, {platform::IDYES, true, true}};
+    const Case cases[] = {
+        {platform::IDCANCEL, false, false}, {platform::IDNO, true, false}, {platform::IDYES, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE("answer " + std::to_string(c.Answer));
         WriteFixture(Fixture);
@@ -302,7 +384,8 @@ TEST_F(TileEditor, ExportsByteExact)
     };
     const Case cases[] = {
         {0, 0, binary},
-        {2, 0, testfiles::Text("; 2 tiles, 2bpp\nlevel_tiles:\n    db $55, $33, " + dbZeros + "\n    db " + dbOnes + "\n")},
+        {2, 0,
+         testfiles::Text("; 2 tiles, 2bpp\nlevel_tiles:\n    db $55, $33, " + dbZeros + "\n    db " + dbOnes + "\n")},
         {0, 1, GBPack(binary)},
     };
     Open(Fixture);
@@ -332,7 +415,8 @@ TEST_F(TileEditor, RefusesAnExportBeyondTheTileMemoryWithItsMessage)
     Open(raw);
     ASSERT_EQ(Form().GetTiles().GetCount(), 385);
     EXPECT_EQ(Form().GetFileName(), "") << "raw tiles open as an untitled document";
-    platform::testing::WhenWaiting([](platform::TCustomForm& Active) { platform::testing::Key(Active, platform::VK_RETURN); });
+    platform::testing::WhenWaiting(
+        [](platform::TCustomForm& Active) { platform::testing::Key(Active, platform::VK_RETURN); });
     Chosen = PathOf("never");
     Key('E', ssCtrl);
     ASSERT_EQ(Boxes.size(), 1u);
