@@ -66,6 +66,14 @@ TColorPanel::TColorPanel(platform::TWinControl& Parent)
     Gamma->OnChange = [this](platform::TObject*) { GammaChanged(); };
 }
 
+TColorPanel::~TColorPanel()
+{
+    Combo->OnChange = nullptr;
+    Combo->SetColorSelect(nullptr);
+    Selector->OnColorSelect = nullptr;
+    Gamma->OnChange = nullptr;
+}
+
 void TColorPanel::SetBounds(const platform::TRect& ComboRect, const platform::TRect& SelectorRect,
                             const platform::TRect& GammaRect)
 {

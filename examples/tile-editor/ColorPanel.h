@@ -32,6 +32,9 @@ class TColorPanel {
 public:
     // Creates the three controls on Parent (which owns them).
     explicit TColorPanel(platform::TWinControl& Parent);
+    ~TColorPanel(); // the controls stay with Parent, no longer calling this panel
+    TColorPanel(const TColorPanel&) = delete;
+    TColorPanel& operator=(const TColorPanel&) = delete;
 
     void SetBounds(const platform::TRect& Combo, const platform::TRect& Selector, const platform::TRect& Gamma);
     // Shows colour set Set (0..7; -1 when no tile is selected) of the current mode; call after

@@ -86,7 +86,17 @@ TEditorForm::TEditorForm(platform::TComponent* AOwner)
     LayOut();
 }
 
-TEditorForm::~TEditorForm() { Grid->WindowProc = GridWindowProc; }
+// The controls go after this body, with the colour panel already gone: none of them may call
+// back into the form meanwhile.
+TEditorForm::~TEditorForm()
+{
+    Grid->WindowProc = GridWindowProc;
+    Grid->OnPixelClick = nullptr;
+    List->OnAfterSelect = nullptr;
+    List->OnKeyDown = nullptr;
+    RecentFiles->OnMRUItemClick = nullptr;
+    OnCloseQuery = nullptr;
+}
 
 void TEditorForm::Start()
 {

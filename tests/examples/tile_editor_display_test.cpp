@@ -73,7 +73,8 @@ TEST_F(TileEditorOnADisplay, PaintsFlipsAndUndoesInTheWindow)
     Probe->TypeChord({"Control_L", "l"}); // flip left to right
     ASSERT_TRUE(platform::PumpUntil([&] { return Pixel(7 - x, y) == 3 && Shows(7 - x, y); }));
     Probe->TypeChord({"Control_L", "z"});
-    ASSERT_TRUE(platform::PumpUntil([&] { return Pixel(7 - x, y) == mirrored && Pixel(x, y) == 3 && Shows(7 - x, y); }));
+    ASSERT_TRUE(
+        platform::PumpUntil([&] { return Pixel(7 - x, y) == mirrored && Pixel(x, y) == 3 && Shows(7 - x, y); }));
     EXPECT_NE(Form().GetCaption().find(" *"), std::string::npos) << Form().GetCaption();
 }
 

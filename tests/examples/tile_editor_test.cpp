@@ -408,6 +408,26 @@ TEST_F(TileEditor, ExportsByteExact)
     }
 }
 
+TEST_F(TileEditor, ExportsTheTileSetAsAPngSheet)
+{
+    Open(Fixture); // Pocket greys
+    platform::testing::WhenWaiting([](platform::TCustomForm& Active) {
+        dynamic_cast<tile_editor::TExportForm&>(Active).GetKindBox().SetItemIndex(tile_editor::ekTileSheet);
+        platform::testing::Key(Active, platform::VK_RETURN);
+    });
+    Chosen = PathOf("sheet.png");
+    Key('E', ssCtrl);
+    EXPECT_EQ(Dialogs.back().DefaultExtension, ".png");
+    platform::TSurface sheet;
+    platform::LoadSurfaceFromPng(sheet, *Chosen);
+    ASSERT_EQ(sheet.Width, 16);
+    ASSERT_EQ(sheet.Height, 8);
+    const uint32_t greys[4] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x000000};
+    for (int32_t x = 0; x < 8; ++x)
+        EXPECT_EQ(sheet.Row(0)[x], greys[x % 4]) << "tile 0, pixel (" << x << ", 0)";
+    EXPECT_EQ(sheet.Row(7)[15], greys[3]) << "tile 1";
+}
+
 TEST_F(TileEditor, RefusesAnExportBeyondTheTileMemoryWithItsMessage)
 {
     const std::string raw = PathOf("many.2bpp");
