@@ -96,7 +96,8 @@ void TColorPanel::ShowSet(int32_t ASet)
     Selector->SetSelColor(EditedColor);
     Selector->Invalidate();
     Gamma->SetEnabled(Set >= 0 && ColorsEditable(mode));
-    Gamma->SetGBCFilter(mode == gbcmGBCFiltered);
+    if (Gamma->GetGBCFilter() != (mode == gbcmGBCFiltered))
+        Gamma->SetGBCFilter(mode == gbcmGBCFiltered);
     Showing = true;
     Gamma->SetFirstColor(Set < 0 ? 0 : UserColor(*GBColorController, Set, EditedColor));
     Showing = false;

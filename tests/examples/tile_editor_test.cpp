@@ -188,6 +188,39 @@ TEST_F(TileEditor, OpenEditUndoRedoSaveAndReopen)
     EXPECT_EQ(reopened.TileSize, gbts8x8);
 }
 
+// A file that cannot be opened is reported, naming it, and the document stays as it was.
+TEST_F(TileEditor, ReportsAFileItCannotOpen)
+{
+    Bytes cut = testfiles::ReadBytes(Fixture);
+    cut.pop_back();
+    const std::string sheet = PathOf("five.png");
+    platform::TSurface five;
+    five.Resize(8, 8, platform::ColorToPixel(0xFFFFFF));
+    five.Row(0)[1] = platform::ColorToPixel(0x0000FF);
+    platform::SaveSurfaceToPng(five, sheet);
+    struct Case {
+        std::string Name;
+        Bytes Content; // empty: written already
+    };
+    const Case cases[] = {{"cut.tiles", cut}, {"odd.2bpp", Bytes(17, 0)}, {"five.png", {}}, {"missing.tiles", {}}};
+    Open(Fixture);
+    Paint(6, 6);
+    const auto before = TilesOf(Form().GetTiles());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.Content.empty())
+            testfiles::WriteBytes(PathOf(c.Name), c.Content);
+        Boxes.clear();
+        Answer = platform::IDNO; // discard the change when asked
+        Open(PathOf(c.Name));
+        ASSERT_EQ(Boxes.size(), 2u);
+        EXPECT_EQ(Boxes[1].Caption, "Error");
+        EXPECT_NE(Boxes[1].Text.find(PathOf(c.Name)), std::string::npos) << Boxes[1].Text;
+        EXPECT_EQ(TilesOf(Form().GetTiles()), before);
+        EXPECT_EQ(Form().GetFileName(), Fixture);
+    }
+}
+
 TEST_F(TileEditor, UndoesColourSetsAndTileSizes)
 {
     Open(Fixture);
