@@ -34,29 +34,47 @@ constexpr const char* ExchangeName = "Pixlark tile editor";
 constexpr int32_t SwatchSize = 24; // one pen colour of the pen panel
 constexpr int32_t SwatchCount = 4;
 
-// Client rectangles of the views for one tile size.
+constexpr int32_t ColorColumnWidth = 95; // the colour combo's width; the gamma panel is 53 wide
+constexpr int32_t SelectorSquare = 23; // one colour of the colour-set selector
+constexpr int32_t GammaHeight = 230;
+constexpr int32_t StatusHeight = 20;
+
+// Client rectangles of the views for one tile size (the client area starts below the menu bar).
 struct TEditorLayout {
     platform::TRect Grid;
     platform::TRect List;
     platform::TRect Show;
     platform::TRect Pens;
+    platform::TRect Combo; // the colour set of the selected tile
+    platform::TRect Selector; // the colour of that set being edited
+    platform::TRect Gamma; // the gamma panel that edits it
+    platform::TRect Status;
     platform::TPoint ClientSize;
 };
 
-// The views left to right: grid, tile list, showcase; the pen panel under the grid. The tile
-// list's width depends on the scroll bar's, which the platform decides.
+// Left to right: grid, tile list, showcase, the colour
+// column (combo, selector, gamma panel); the pen panel under the grid; the status line across
+// the bottom. The tile list's width depends on the scroll bar's, which the platform decides.
 inline TEditorLayout LayoutFor(const TSizeChoice& choice, int32_t scrollBarWidth)
 {
     int32_t tw = 0;
     int32_t th = 0;
     pixlark::DetermineTileSize(choice.Size, tw, th);
+    const int32_t top = Margin;
     TEditorLayout l;
-    l.Grid = platform::Bounds(Margin, Margin, tw * choice.PixelSize + 1, th * choice.PixelSize + 1);
-    l.List = platform::Bounds(l.Grid.Right + Margin, Margin, 23 + 2 * tw + scrollBarWidth + 2,
+    l.Grid = platform::Bounds(Margin, top, tw * choice.PixelSize + 1, th * choice.PixelSize + 1);
+    l.List = platform::Bounds(l.Grid.Right + Margin, top, 23 + 2 * tw + scrollBarWidth + 2,
                               choice.ListRows * (2 * th + 1) + 1);
-    l.Show = platform::Bounds(l.List.Right + Margin, Margin, 3 * tw * choice.ShowCopies, 3 * th * choice.ShowCopies);
+    l.Show = platform::Bounds(l.List.Right + Margin, top, 3 * tw * choice.ShowCopies, 3 * th * choice.ShowCopies);
     l.Pens = platform::Bounds(Margin, l.Grid.Bottom + Margin, SwatchCount * (SwatchSize + 1) + 1, SwatchSize + 2);
-    l.ClientSize = {l.Show.Right + Margin, std::max({l.Pens.Bottom, l.List.Bottom, l.Show.Bottom}) + Margin};
+    const int32_t column = l.Show.Right + Margin;
+    l.Combo = platform::Bounds(column, top, ColorColumnWidth, SelectorSquare);
+    l.Selector = platform::Bounds(column, l.Combo.Bottom + Margin, 4 * SelectorSquare, SelectorSquare);
+    l.Gamma = platform::Bounds(column, l.Selector.Bottom + Margin, 53, GammaHeight);
+    const int32_t bottom = std::max({l.Pens.Bottom, l.List.Bottom, l.Show.Bottom, l.Gamma.Bottom}) + Margin;
+    const int32_t width = column + ColorColumnWidth + Margin;
+    l.Status = platform::Bounds(0, bottom, width, StatusHeight);
+    l.ClientSize = {width, l.Status.Bottom};
     return l;
 }
 

@@ -1,30 +1,29 @@
-// tile-editor: the example tile editor of Pixlark.
-//   tile-editor [--screenshot FILE] [--exchange NAME] [TILES.2bpp]
-// With a display it opens a window (SDL backend). With --screenshot, or without a display, it
-// runs a short scripted session headless and writes the window as PNG to FILE (default
-// tile-editor.png), printing where it went. TILES.2bpp defaults to the sample tile set
-// (samples/tiles.2bpp). Every edit is published on the tile exchange NAME (default: the one the tile
-// mirror follows), so a running tile-mirror shows it at once.
+// tile-editor: the tile editor of Pixlark.
+//   tile-editor [--exchange NAME] [--screenshot FILE] [DOCUMENT | TILES.2bpp | SHEET.png]
+// With a display it opens a window (SDL backend) on the file named: a tile-set document, or 2bpp
+// tiles or a PNG sheet as a new untitled document; without one, on the sample tile set
+// (samples/tiles.2bpp). With --screenshot, or without a display, it runs a short scripted
+// session headless and writes the window as PNG to FILE (default tile-editor.png), printing
+// where it went. Every edit is published on the tile exchange NAME (default: the one the tile
+// mirror and the map editor follow). The recent-files list lives in tile-editor.ini in the
+// platform's ini folder (~/.config/pixlark).
 #include <examples/tile-editor/EditorForm.h>
+#include <examples/tile-editor/EditorProgram.h>
 #include <examples/tile-editor/Layout.h>
 #include <examples/tile-editor/Session.h>
 
-#include <pixlark/ColorController.h>
-#include <pixlark/GBTileExchanger.h>
-#include <pixlark/GBTileSet.h>
-#include <pixlark/GBTiles2bpp.h>
 #include <platform/base/ProgramMain.h>
 #include <platform/graphics/Png.h>
-#include <platform/ui/FormProgram.h>
+#include <platform/ui/Application.h>
 
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr std::string_view Usage = "tile-editor [--screenshot FILE] [--exchange NAME] [TILES.2bpp]";
+constexpr std::string_view Usage =
+    "tile-editor [--exchange NAME] [--screenshot FILE] [DOCUMENT | TILES.2bpp | SHEET.png]";
 
 struct TOptions {
     std::string Screenshot; // empty: none asked for
@@ -43,7 +42,7 @@ TOptions ParseOptions(int argc, char** argv)
     if (const std::string* name = parsed.Find("exchange"))
         options.Exchange = *name;
     if (parsed.Positional.size() > 1)
-        throw platform::EProgramError(platform::ExitUsage, "at most one tile file");
+        throw platform::EProgramError(platform::ExitUsage, "at most one file");
     if (!parsed.Positional.empty())
         options.TileFile = parsed.Positional.front();
     return options;
@@ -51,40 +50,27 @@ TOptions ParseOptions(int argc, char** argv)
 
 int Run(const TOptions& options)
 {
-    pixlark::TGBTileSet tiles;
-    pixlark::Load2bppTiles(options.TileFile, tiles.Tiles);
-    if (tiles.Tiles.GetCount() == 0)
-        throw platform::EProgramError(platform::ExitFailure, options.TileFile + ": no tiles");
+    // A screenshot is taken of the scripted session, which runs headless on any machine and
+    // keeps no recent files.
+    tile_editor::TEditorProgramOptions start;
+    start.Backend = options.Screenshot.empty() ? "" : "headless";
+    start.Exchange = options.Exchange;
+    tile_editor::TEditorProgram editor(start);
+    tile_editor::TEditorForm& form = editor.GetForm();
+    const bool headless = editor.GetProgram().IsHeadless();
+    if (!headless)
+        form.UseRecentFiles("tile-editor.ini");
+    form.LoadFile(options.TileFile);
 
-    // A screenshot is taken of the scripted session, which runs headless on any machine.
-    platform::TFormProgram program(options.Screenshot.empty() ? "" : "headless");
-    auto& form = program.CreateMainForm<tile_editor::TEditorForm>(tiles.Tiles);
-    pixlark::TGBColorController controller(&form);
-    controller.SetCGBSets(tile_editor::DemoColorSets);
-    pixlark::GBColorController = &controller;
-    form.ShowForm();
-    form.Start();
-    // Hooks the form, so it goes before the form does.
-    auto exchanger = std::make_unique<pixlark::TGBTileExchanger>(&form, false);
-    exchanger->TileData = &tiles.Tiles;
-    exchanger->SetFileName(options.Exchange);
-    exchanger->SetActive(true);
-    form.Exchanger = exchanger.get();
-
-    if (program.IsHeadless()) {
+    if (headless) {
         platform::Application->ProcessMessages();
         tile_editor::RunScriptedSession(form);
         const std::string path = options.Screenshot.empty() ? "tile-editor.png" : options.Screenshot;
         platform::SaveSurfaceToPng(form.GetSurface(), path);
         std::cout << "tile-editor: screenshot of the scripted session written to " << path << "\n";
     } else {
-        program.Run();
+        editor.GetProgram().Run();
     }
-    form.Exchanger = nullptr;
-    exchanger.reset();
-    // The views must not outlive the controller they read.
-    program.FreeMainForm();
-    pixlark::GBColorController = nullptr;
     return 0;
 }
 

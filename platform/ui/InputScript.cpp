@@ -66,9 +66,13 @@ void TInputScript::Type(char Ch)
     Dispatch(event);
 }
 
+// Input events carry pixels of the window's surface, which holds the menu bar above the client
+// area of a form that has one.
 TPoint TInputScript::FormPoint(TControl& Control, TPoint Point) const
 {
-    return Form.ScreenToClient(Control.ClientToScreen(Point));
+    const TPoint origin = Control.GetSurfaceOrigin();
+    const TPoint client = Control.GetClientRect().TopLeft();
+    return {origin.X + client.X + Point.X, origin.Y + client.Y + Point.Y};
 }
 
 void TInputScript::Send(TInputKind Kind, TPoint At, TMouseButton Button, TShiftState Held, int32_t Delta)

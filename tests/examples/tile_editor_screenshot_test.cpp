@@ -28,7 +28,7 @@ protected:
         Controller->ColorMode = gbcmGBC;
     }
 
-    TColor At(int32_t x, int32_t y) const { return platform::PixelToColor(Shot.Row(y)[x]); }
+    TColor At(int32_t x, int32_t y) const { return platform::PixelToColor(Shot.Row(MenuBar + y)[x]); }
     TColor Plain(const TGBTile& tile, int32_t x, int32_t y) const
     {
         return Controller->GetCurColorSets()[4 * tile.ColorSet[0] + tile.Pixels[y * 32 + x]];
@@ -45,13 +45,15 @@ protected:
     const tile_editor::TSizeChoice& Choice = tile_editor::SizeChoices[2];
     const tile_editor::TEditorLayout Layout =
         tile_editor::LayoutFor(Choice, platform::GetSystemMetrics(platform::SM_CXVSCROLL));
+    // The client area, where the layout places the views, starts below the menu bar.
+    const int32_t MenuBar = platform::GetSystemMetrics(platform::SM_CYMENU);
 };
 
 TEST_F(TileEditorScreenshot, WindowHasTheLayoutOf16x16Tiles)
 {
     ASSERT_EQ(Choice.Size, gbts16x16);
     EXPECT_EQ(Shot.Width, Layout.ClientSize.X);
-    EXPECT_EQ(Shot.Height, Layout.ClientSize.Y);
+    EXPECT_EQ(Shot.Height, MenuBar + Layout.ClientSize.Y);
 }
 
 TEST_F(TileEditorScreenshot, GridShowsTheSelectedTile)

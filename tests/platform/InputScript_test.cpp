@@ -1,6 +1,7 @@
 #include <platform/testing/Testing.h>
 #include <platform/ui/CustomControl.h>
 #include <platform/ui/InputScript.h>
+#include <platform/ui/Menus.h>
 
 #include <gtest/gtest.h>
 
@@ -43,9 +44,17 @@ private:
     }
 };
 
-TEST(InputScript, ReachesControlsAsABackendsInputWould)
+void ExpectScriptReachesTheControl(bool WithMenu)
 {
+    SCOPED_TRACE(WithMenu ? "with a menu bar" : "without a menu bar");
     auto form = platform::testing::CreateForm(200, 150);
+    if (WithMenu) {
+        auto* menu = new TMainMenu(form.get());
+        auto* item = new TMenuItem(menu);
+        item->SetCaption("&File");
+        menu->GetItems()->Add(item);
+        form->SetMenu(menu);
+    }
     auto* recorder = new TRecorder(form.get());
     recorder->SetParent(form.get());
     recorder->SetBounds(30, 20, 100, 80);
@@ -64,6 +73,13 @@ TEST(InputScript, ReachesControlsAsABackendsInputWould)
         "wheel -240", "key down 65", "key up 65",    "drag 8,9",   "char +",
     };
     EXPECT_EQ(recorder->Log, expected);
+}
+
+// On a form without and with a menu bar (which moves the client area down the window).
+TEST(InputScript, ReachesControlsAsABackendsInputWould)
+{
+    for (const bool withMenu : {false, true})
+        ExpectScriptReachesTheControl(withMenu);
 }
 
 } // namespace

@@ -1,0 +1,112 @@
+#include <examples/tile-editor/EditHistory.h>
+
+#include <pixlark/GBTileSet.h>
+#include <platform/base/List.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace tile_editor {
+
+using namespace pixlark;
+
+namespace {
+
+int32_t TilePixels(TGBTileSize Size)
+{
+    int32_t w = 0;
+    int32_t h = 0;
+    DetermineTileSize(Size, w, h);
+    return w * h;
+}
+
+} // namespace
+
+TEditState TEditState::Capture(TGBTileSize Size, const platform::TList& Tiles, const TGBColorController& Colors)
+{
+    TEditState state;
+    state.TileSize = Size;
+    int32_t w = 0;
+    int32_t h = 0;
+    DetermineTileSize(Size, w, h);
+    state.Tiles.reserve(static_cast<size_t>(Tiles.GetCount()) * (w * h + 2));
+    for (int32_t n = 0; n < Tiles.GetCount(); ++n) {
+        const auto& tile = TileRecordAt<platform::EListError>(Tiles, n);
+        for (int32_t y = 0; y < h; ++y)
+            state.Tiles.insert(state.Tiles.end(), tile.Pixels + y * 32, tile.Pixels + y * 32 + w);
+        state.Tiles.insert(state.Tiles.end(), tile.ColorSet, tile.ColorSet + 2);
+    }
+    state.Palette = Colors.Palette;
+    state.CGBSets = Colors.CGBSets;
+    state.SGBSets = Colors.SGBSets;
+    return state;
+}
+
+int32_t TEditState::TileCount() const { return static_cast<int32_t>(Tiles.size() / (TilePixels(TileSize) + 2)); }
+
+void TEditState::Restore(platform::TList& List, TGBColorController& Colors) const
+{
+    int32_t w = 0;
+    int32_t h = 0;
+    DetermineTileSize(TileSize, w, h);
+    std::vector<TGBTile*> records;
+    records.reserve(TileCount());
+    for (size_t at = 0; at < Tiles.size(); at += w * h + 2) {
+        auto* tile = new TGBTile{};
+        for (int32_t y = 0; y < h; ++y)
+            std::copy_n(Tiles.data() + at + y * w, w, tile->Pixels + y * 32);
+        std::copy_n(Tiles.data() + at + w * h, 2, tile->ColorSet);
+        records.push_back(tile);
+    }
+    for (int32_t n = 0; n < List.GetCount(); ++n)
+        delete static_cast<TGBTile*>(List.Get(n));
+    List.Clear();
+    for (TGBTile* tile : records)
+        List.Add(tile);
+    Colors.SetPalette(Palette);
+    Colors.SetCGBSets(CGBSets);
+    Colors.SetSGBSets(SGBSets);
+}
+
+examples_shared::TTileRenumber InverseOf(const examples_shared::TTileRenumber& Notice)
+{
+    using examples_shared::TTileRenumberKind;
+    switch (Notice.Kind) {
+    case TTileRenumberKind::Insert: return {TTileRenumberKind::Delete, Notice.A, Notice.B};
+    case TTileRenumberKind::Delete: return {TTileRenumberKind::Insert, Notice.A, Notice.B};
+    case TTileRenumberKind::Move: return {TTileRenumberKind::Move, Notice.B, Notice.A};
+    }
+    return Notice;
+}
+
+void TEditHistory::Record(TEditStep Before)
+{
+    Undos.push_back(std::move(Before));
+    Redos.clear();
+}
+
+TEditStep TEditHistory::Undo(TEditStep Current)
+{
+    TEditStep back = std::move(Undos.back());
+    Undos.pop_back();
+    Current.Renumber = back.Renumber;
+    Redos.push_back(std::move(Current));
+    return back;
+}
+
+TEditStep TEditHistory::Redo(TEditStep Current)
+{
+    TEditStep forward = std::move(Redos.back());
+    Redos.pop_back();
+    Current.Renumber = forward.Renumber;
+    Undos.push_back(std::move(Current));
+    return forward;
+}
+
+void TEditHistory::Clear()
+{
+    Undos.clear();
+    Redos.clear();
+}
+
+} // namespace tile_editor
