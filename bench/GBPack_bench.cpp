@@ -2,13 +2,13 @@
 // with, on tile-like, random and periodic data of 4, 16 and 64 KiB; 1 MiB inputs of every
 // generated kind, including those that make an unbounded hash-chain search quadratic (long runs,
 // short periods, near repeats); the cost per byte from 16 KiB to 4 MiB; and decoding against
-// memcpy. The previous search, the suffix automaton of GBPackAutomaton.h, runs beside the fast one
-// for one release. Every pair runs in the same process and the summary after the table prints the
-// ratios; each plain and automaton benchmark also checks that it gives the library's stream.
+// memcpy. A candidate search, the hash chains of GBPackHashChains.h, runs beside the fast one for
+// one release. Every pair runs in the same process and the summary after the table prints the
+// ratios; each plain and hash-chain benchmark also checks that it gives the library's stream.
 #include <pixlark/GBPack.h>
 
 #include "../tests/pixlark/GBPackOracle.h"
-#include "GBPackAutomaton.h"
+#include "GBPackHashChains.h"
 
 #include <benchmark/benchmark.h>
 
@@ -92,8 +92,8 @@ void PackFast(benchmark::State& state, const Bytes& input)
     state.counters["heap_per_byte"] = static_cast<double>(SearchHeap(input)) / static_cast<double>(input.size());
 }
 
-// Packing with another search (the plain one, or the automaton that served before the suffix
-// trees); each must give the library's stream.
+// Packing with another search (the plain one, or the hash chains); each must give the library's
+// stream.
 void PackOther(benchmark::State& state, const Bytes& input, Bytes (*pack)(std::span<const uint8_t>))
 {
     Bytes stream;
@@ -223,15 +223,15 @@ constexpr int DecodeRepetitions = 5;
 
 double Fastest(const std::vector<double>& times) { return *std::ranges::min_element(times); }
 
-// pack/fast and pack/automaton of one input; with --benchmark_repetitions, the fastest run too.
+// pack/fast and pack/hash_chains of one input; with --benchmark_repetitions, the fastest run too.
 void RegisterPacking(const std::string& key, const Bytes& input)
 {
     const benchmark::TimeUnit unit = input.size() > 100000 ? benchmark::kMillisecond : benchmark::kMicrosecond;
     benchmark::RegisterBenchmark(("pack/fast/" + key).c_str(), PackFast, input)
         ->Unit(unit)
         ->ComputeStatistics("min", Fastest);
-    // FIXME: the automaton's benchmarks go with GBPackAutomaton.h, one release after the suffix trees.
-    benchmark::RegisterBenchmark(("pack/automaton/" + key).c_str(), PackOther, input, &gbpack_automaton::Pack)
+    // FIXME: the hash chains' benchmarks go with GBPackHashChains.h in the next release.
+    benchmark::RegisterBenchmark(("pack/hash_chains/" + key).c_str(), PackOther, input, &gbpack_hash_chains::Pack)
         ->Unit(unit)
         ->ComputeStatistics("min", Fastest);
 }
@@ -307,18 +307,18 @@ void PrintSummary(const std::map<std::string, double>& t, const std::map<std::st
         auto it = fastest.find(name);
         return it == fastest.end() ? 0.0 : it->second;
     };
-    std::printf("\npacking 1 MiB, MB/s (median, fastest run): fast search, the automaton (the previous search);\n"
+    std::printf("\npacking 1 MiB, MB/s (median, fastest run): fast search, the hash chains (a candidate);\n"
                 "heap of the fast search per input byte:\n");
     for (const char* kind : LargeKinds) {
         const std::string key = std::string(kind) + "/" + std::to_string(Large);
-        const double fast = time("pack/fast/" + key), automaton = time("pack/automaton/" + key);
+        const double fast = time("pack/fast/" + key), chains = time("pack/hash_chains/" + key);
         if (fast > 0)
-            std::printf("  %-16s %7.1f ms  %6.1f MB/s (%6.1f)   automaton %5.1f MB/s (%5.1f)   %4.1fx   %5.2f\n", kind,
-                        fast / 1e6, speed(Large, fast), speed(Large, fastestTime("pack/fast/" + key)),
-                        speed(Large, automaton), speed(Large, fastestTime("pack/automaton/" + key)),
-                        automaton > 0 ? automaton / fast : 0.0, heap.contains(key) ? heap.at(key) : 0.0);
+            std::printf("  %-16s %7.1f ms  %6.1f MB/s (%6.1f)   hash chains %5.1f MB/s (%5.1f)   %4.1fx   %5.2f\n",
+                        kind, fast / 1e6, speed(Large, fast), speed(Large, fastestTime("pack/fast/" + key)),
+                        speed(Large, chains), speed(Large, fastestTime("pack/hash_chains/" + key)),
+                        chains > 0 ? chains / fast : 0.0, heap.contains(key) ? heap.at(key) : 0.0);
     }
-    std::printf("\ncost per byte by input size, ns (fast search / automaton):\n");
+    std::printf("\ncost per byte by input size, ns (fast search / hash chains):\n");
     for (const char* kind : ScaleKinds) {
         std::printf("  %-22s", kind);
         std::vector<size_t> sizes(std::begin(ScaleSizes), std::end(ScaleSizes));
@@ -327,7 +327,7 @@ void PrintSummary(const std::map<std::string, double>& t, const std::map<std::st
         for (size_t size : sizes) {
             const std::string key = std::string(kind) + "/" + std::to_string(size);
             std::printf("  %zu KiB %5.1f / %5.1f", size >> 10, time("pack/fast/" + key) / static_cast<double>(size),
-                        time("pack/automaton/" + key) / static_cast<double>(size));
+                        time("pack/hash_chains/" + key) / static_cast<double>(size));
         }
         std::printf("\n");
     }
