@@ -19,7 +19,10 @@ inline std::string Folder()
 }
 
 // Folder()/PREFIX-PID, for a file or a folder of the run's own.
-inline std::string Name(const std::string& Prefix) { return Folder() + "/" + Prefix + "-" + std::to_string(::getpid()); }
+inline std::string Name(const std::string& Prefix)
+{
+    return Folder() + "/" + Prefix + "-" + std::to_string(::getpid());
+}
 
 // A new folder of the run's own under Folder(); empty when it cannot be made.
 inline std::string MakeFolder(const std::string& Prefix)

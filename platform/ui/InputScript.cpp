@@ -66,9 +66,11 @@ void TInputScript::Type(char Ch)
     Dispatch(event);
 }
 
+// Input comes in the window's pixels, which begin above the menu bar (not at the client area).
 TPoint TInputScript::FormPoint(TControl& Control, TPoint Point) const
 {
-    return Form.ScreenToClient(Control.ClientToScreen(Point));
+    const TPoint screen = Control.ClientToScreen(Point);
+    return {screen.X - Form.GetLeft(), screen.Y - Form.GetTop()};
 }
 
 void TInputScript::Send(TInputKind Kind, TPoint At, TMouseButton Button, TShiftState Held, int32_t Delta)

@@ -1,0 +1,83 @@
+// The map editor's undo and redo: every edit of the map is one step that knows the map before and
+// after it. Edits of cells and property values keep only the cells they changed; a change of the
+// map's size or of its property definitions keeps the whole map on both sides. Steps name tiles
+// by number, so when the tile set is renumbered the history is renumbered with the map.
+#pragma once
+
+#include <pixlark/gbconst.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace map_editor {
+
+// A copy of everything a TGBMapType holds.
+struct TMapSnapshot {
+    int32_t Width = 0, Height = 0, TileCount = 0;
+    std::vector<pixlark::TGBMapCell> Cells;
+    std::vector<pixlark::TGBPropDef> Defs;
+    std::vector<std::vector<uint16_t>> Values; // per property, one per cell
+    std::vector<std::vector<uint16_t>> InitVals; // per property, one per tile number
+
+    static TMapSnapshot Take(const pixlark::TGBMapType& Map);
+    // Makes Map exactly what was taken (its Cells array is replaced).
+    void Restore(pixlark::TGBMapType& Map) const;
+    bool operator==(const TMapSnapshot&) const;
+};
+
+struct TCellChange {
+    int32_t Index;
+    pixlark::TGBMapCell Before, After;
+};
+struct TValueChange {
+    int32_t Prop, Index;
+    uint16_t Before, After;
+};
+
+struct TMapStep {
+    std::string What; // "Fill zone", "Map size", ... as the Edit menu names it
+    std::vector<TCellChange> Cells;
+    std::vector<TValueChange> Values;
+    // Both set for an edit of the whole map; then Cells and Values are empty.
+    std::optional<TMapSnapshot> Before, After;
+
+    bool Empty() const { return Cells.empty() && Values.empty() && !Before; }
+};
+
+// The tile number a cell must show after a renumbering of the tile set.
+using TTileMapping = std::function<uint16_t(uint16_t Old)>;
+
+class TMapHistory {
+public:
+    // Adds a done step (an empty one is dropped); the steps that could be redone are dropped.
+    void Record(TMapStep Step);
+    bool CanUndo() const { return Done > 0; }
+    bool CanRedo() const { return Done < Steps.size(); }
+    // The step Undo or Redo would apply, nullptr for none.
+    const TMapStep* NextUndo() const { return CanUndo() ? &Steps[Done - 1] : nullptr; }
+    const TMapStep* NextRedo() const { return CanRedo() ? &Steps[Done] : nullptr; }
+    // Puts Map back to before the last done step (after the next undone one for Redo) and returns
+    // that step, or nullptr when there is none.
+    const TMapStep* Undo(pixlark::TGBMapType& Map);
+    const TMapStep* Redo(pixlark::TGBMapType& Map);
+    void Clear();
+
+    // Whether the map is as it was when MarkSaved was last called (a new history: as it was
+    // loaded). After MarkUnsaveable no undo or redo gets back there.
+    bool AtSaved() const { return Saved && *Saved == Done; }
+    void MarkSaved() { Saved = Done; }
+    void MarkUnsaveable() { Saved.reset(); }
+
+    // Rewrites every tile number the steps hold.
+    void Renumber(const TTileMapping& Mapping);
+
+private:
+    std::vector<TMapStep> Steps;
+    size_t Done = 0; // Steps[0 .. Done-1] are done
+    std::optional<size_t> Saved = 0;
+};
+
+} // namespace map_editor
