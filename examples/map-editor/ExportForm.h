@@ -24,7 +24,8 @@ protected:
     std::string Accept() override;
 
 private:
-    platform::TComboBox* AddChoices(const std::string& Caption, std::initializer_list<const char*> Names, int32_t Chosen);
+    platform::TComboBox* AddChoices(const std::string& Caption, std::initializer_list<const char*> Names,
+                                    int32_t Chosen);
 
     TExportChoice Choice;
     platform::TComboBox* What;

@@ -4,11 +4,13 @@
 #include <examples/map-editor/PropDefsForm.h>
 #include <examples/map-editor/Session.h>
 
+#include <pixlark/GBPropEdit.h>
 #include <pixlark/MapGrid.h>
 #include <pixlark/gbtlst.h>
 #include <platform/base/StrUtils.h>
 #include <platform/graphics/Png.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/Edit.h>
 #include <platform/ui/HeadlessBackend.h>
 #include <platform/ui/InputScript.h>
 #include <platform/ui/MessageBox.h>
@@ -52,10 +54,10 @@ std::string OneLine(std::string Text)
 std::optional<std::pair<uint16_t, platform::TShiftState>> ParseKey(const std::string& Spec)
 {
     static constexpr std::pair<const char*, uint16_t> names[] = {
-        {"up", platform::VK_UP},         {"down", platform::VK_DOWN},     {"left", platform::VK_LEFT},
-        {"right", platform::VK_RIGHT},   {"return", platform::VK_RETURN}, {"escape", platform::VK_ESCAPE},
-        {"tab", platform::VK_TAB},       {"delete", platform::VK_DELETE}, {"back", platform::VK_BACK},
-        {"home", platform::VK_HOME},     {"end", platform::VK_END},
+        {"up", platform::VK_UP},       {"down", platform::VK_DOWN},     {"left", platform::VK_LEFT},
+        {"right", platform::VK_RIGHT}, {"return", platform::VK_RETURN}, {"escape", platform::VK_ESCAPE},
+        {"tab", platform::VK_TAB},     {"delete", platform::VK_DELETE}, {"back", platform::VK_BACK},
+        {"home", platform::VK_HOME},   {"end", platform::VK_END},
     };
     std::string rest = platform::LowerCase(Spec);
     platform::TShiftState shift = 0;
@@ -238,6 +240,21 @@ void TLineCommands::Run(const std::string& Line)
         words >> c >> r >> c2 >> r2;
         script.Drag(Form.GetGrid(), cellPoint(c, r), cellPoint(c2, r2), 4);
         Print("drag");
+    } else if (command == "value") {
+        int32_t p = -1;
+        std::string text;
+        words >> p;
+        std::getline(words >> std::ws, text);
+        if (p < 0 || p >= Form.GetMap().PropCount)
+            return Print("error: no property " + std::to_string(p));
+        platform::TEdit& edit = Form.GetStrip(p).GetEdit();
+        script.Click(edit, {edit.GetWidth() / 2, edit.GetHeight() / 2});
+        script.Key(platform::VK_END);
+        for (size_t i = edit.GetText().size(); i > 0; --i)
+            script.Type('\b');
+        for (char ch : text)
+            script.Type(ch);
+        Print("value");
     } else if (command == "pick") {
         int32_t n = -1;
         words >> n;

@@ -16,7 +16,8 @@
 //   type TEXT       types the characters of TEXT into the active window; prints "typed"
 //   point C R       moves the pointer over map cell (C, R); click C R [right]: clicks it;
 //   drag C R C2 R2  drags the left button from one cell to the other; pick N: clicks tile N in the
-//                   tile list (in view); each prints its name when done
+//                   tile list (in view); value P TEXT: clicks property strip P's box, empties
+//                   it and types TEXT; each prints its name when done
 //   answer box yes|no|cancel|ok   the next message box's answer ("box CAPTION: TEXT -> ANSWER");
 //   answer file PATH|cancel       the next file dialog's ("dialog TITLE -> PATH")
 //                   (a box or dialog without a queued answer is cancelled)

@@ -36,10 +36,9 @@ std::vector<uint8_t> MakeExport(const TExportChoice& Choice, const TExportSource
         return platform::EncodeSurfaceToPng(
             pixlark::RenderMap(Source.Map, Source.Tiles, Source.TileSize, Source.Colors));
     const std::vector<uint8_t> data =
-        Choice.What == ewAttributes
-            ? pixlark::ExportMapAttributes(Source.Map, Source.Tiles, Source.TileSize, Source.Colors.ColorSetSlot,
-                                           Choice.Target)
-            : pixlark::ExportMapTiles(Source.Map, Source.Tiles, Source.TileSize, Choice.Target);
+        Choice.What == ewAttributes ? pixlark::ExportMapAttributes(Source.Map, Source.Tiles, Source.TileSize,
+                                                                   Source.Colors.ColorSetSlot, Choice.Target)
+                                    : pixlark::ExportMapTiles(Source.Map, Source.Tiles, Source.TileSize, Choice.Target);
     const std::vector<uint8_t> bytes = pixlark::PackExport(data, Choice.Packing);
     std::string comment = std::string("map-editor export of the map's ") +
                           (Choice.What == ewAttributes ? "attributes" : "tile numbers") + " for " +

@@ -61,7 +61,7 @@ TMapForm::TMapForm(platform::TComponent* AOwner)
     Grid->SetTileData(&GetTiles());
     Grid->SetTileBounds(8, 8);
     Grid->OnBeforeSelect = [this](platform::TObject*, int32_t, int32_t, platform::TMouseButton Button, bool&, bool&) {
-        SelectButton = Button;
+        SelectButton = PlacingSelection ? platform::mbRight : Button;
     };
     Grid->OnAfterSelect = [this](platform::TObject*) {
         if (SelectButton == platform::mbLeft)
@@ -76,6 +76,8 @@ TMapForm::TMapForm(platform::TComponent* AOwner)
             PointerOnGrid = true;
         } else if (Message.Msg == platform::CM_MOUSELEAVE) {
             PointerOnGrid = false;
+        } else if (Message.Msg == platform::WM_LBUTTONDOWN) {
+            DragFilled = false; // a new drag: its fills make one step
         }
         GridProc(Message);
         if (Message.Msg == platform::WM_MOUSEMOVE || Message.Msg == platform::CM_MOUSELEAVE)
@@ -355,7 +357,7 @@ platform::TPoint TMapForm::CellCentre(int32_t Column, int32_t Row)
 // ---- Edits and their history ----
 
 void TMapForm::EditCells(const std::string& What, const std::vector<int32_t>& Cells,
-                         const std::function<void(TGBMapCell&)>& Edit)
+                         const std::function<void(TGBMapCell&)>& Edit, TEditJoin Join)
 {
     TMapStep step;
     step.What = What;
@@ -365,7 +367,8 @@ void TMapForm::EditCells(const std::string& What, const std::vector<int32_t>& Ce
         Edit(cell);
         step.Cells.push_back({index, before, cell});
     }
-    History.Record(std::move(step));
+    if (Join == ejNewStep || !History.ExtendCells(step.Cells))
+        History.Record(std::move(step));
     Grid->PaintSelected();
     UpdateCaption();
     UpdateMenu();
@@ -418,7 +421,10 @@ void TMapForm::FillZone()
     for (int32_t r = top; r <= std::min(Grid->GetSelZoneBottom(), map.Height - 1); ++r)
         for (int32_t c = left; c <= std::min(Grid->GetSelZoneRight(), map.Width - 1); ++c)
             cells.push_back(r * map.Width + c);
-    EditCells("Fill zone", cells, [tile](TGBMapCell& cell) { cell.Tile = static_cast<uint16_t>(tile); });
+    EditCells(
+        "Fill zone", cells, [tile](TGBMapCell& cell) { cell.Tile = static_cast<uint16_t>(tile); },
+        DragFilled ? ejJoinLast : ejNewStep);
+    DragFilled = true;
 }
 
 void TMapForm::RebuildStrips()
@@ -452,6 +458,7 @@ int32_t TMapForm::StripCell() const
 void TMapForm::ShowCellValues()
 {
     const int32_t cell = StripCell();
+    TypingValue = false;
     ShowingValues = true;
     for (size_t p = 0; p < Strips.size(); ++p)
         Strips[p]->GetEdit().SetText(cell < 0 ? std::string()
@@ -475,11 +482,16 @@ void TMapForm::ValueTyped(int32_t Prop)
         return;
     }
     uint16_t& stored = GetMap().GetPropData(Prop)[cell];
-    TMapStep step;
-    step.What = "Value of " + def.Name.Str();
-    step.Values.push_back({Prop, cell, stored, static_cast<uint16_t>(*value)});
-    stored = static_cast<uint16_t>(*value);
-    History.Record(std::move(step));
+    const TValueChange change{Prop, cell, stored, static_cast<uint16_t>(*value)};
+    stored = change.After;
+    // The digits typed into one box one after the other are one edit.
+    if (!TypingValue || !History.ExtendValue(change)) {
+        TMapStep step;
+        step.What = "Value of " + def.Name.Str();
+        step.Values.push_back(change);
+        History.Record(std::move(step));
+    }
+    TypingValue = true;
     Note.clear();
     UpdateCaption();
     UpdateMenu();
@@ -594,8 +606,10 @@ void TMapForm::DocumentReplaced()
 {
     History.Clear();
     Note.clear();
-    Grid->SetSelZone(0, 0);
     MapChanged();
+    PlacingSelection = true; // the grid reports it as a left-button selection: no fill
+    Grid->SetSelZone(0, 0);
+    PlacingSelection = false;
 }
 
 void TMapForm::NewMap()

@@ -137,9 +137,11 @@ private:
     // The map cell under the pointer, when the pointer is on the grid's tile area; its number.
     int32_t CellUnderPointer() const;
     void ShowStatus();
-    // Records one step of edited cells: Edit changes the cells whose numbers are given.
+    // Records one step of edited cells: Edit changes the cells whose numbers are given. With
+    // ejJoinLast the changes join the last step when they can (the fills of one drag).
+    enum TEditJoin : uint8_t { ejNewStep, ejJoinLast };
     void EditCells(const std::string& What, const std::vector<int32_t>& Cells,
-                   const std::function<void(pixlark::TGBMapCell&)>& Edit);
+                   const std::function<void(pixlark::TGBMapCell&)>& Edit, TEditJoin Join = ejNewStep);
     // Records one step that may change the whole map (size, property definitions).
     void EditWhole(const std::string& What, const std::function<void(pixlark::TGBMapType&)>& Edit);
     // After undo, redo, a whole-map edit or a new document: the views show the map as it is.
@@ -167,10 +169,13 @@ private:
     } Items;
     std::vector<pixlark::TGBPropEdit*> Strips; // owned by the form
     bool ShowingValues = false; // the strips' texts are being set, not typed
+    bool TypingValue = false; // a value is being typed into a strip since the cell was selected
     std::function<void(platform::TMessage&)> GridProc; // the grid's window procedure before ours
     platform::TPoint Pointer; // the last pointer position over the grid
     bool PointerOnGrid = false;
     platform::TMouseButton SelectButton = platform::mbRight; // of the selection in progress
+    bool PlacingSelection = false; // the selection is set by the editor itself
+    bool DragFilled = false; // the left button's press in progress has filled a zone
     std::string Note; // the status line's last note (a refused value, a renumbering)
     std::string StatusText;
     TExportChoice LastChoice; // what was last exported, proposed next time

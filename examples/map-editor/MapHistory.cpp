@@ -78,6 +78,34 @@ void TMapHistory::Record(TMapStep Step)
     Done = Steps.size();
 }
 
+bool TMapHistory::ExtendValue(const TValueChange& Change)
+{
+    if (Done == 0 || Done != Steps.size() || AtSaved())
+        return false;
+    TMapStep& last = Steps.back();
+    if (last.Before || !last.Cells.empty() || last.Values.size() != 1 || last.Values[0].Prop != Change.Prop ||
+        last.Values[0].Index != Change.Index)
+        return false;
+    last.Values[0].After = Change.After;
+    return true;
+}
+
+bool TMapHistory::ExtendCells(const std::vector<TCellChange>& Changes)
+{
+    if (Done == 0 || Done != Steps.size() || AtSaved() || Steps.back().Before || !Steps.back().Values.empty())
+        return false;
+    std::vector<TCellChange>& cells = Steps.back().Cells;
+    for (const TCellChange& change : Changes) {
+        const auto held =
+            std::find_if(cells.begin(), cells.end(), [&](const TCellChange& c) { return c.Index == change.Index; });
+        if (held != cells.end())
+            held->After = change.After;
+        else if (!SameCell(change.Before, change.After))
+            cells.push_back(change);
+    }
+    return true;
+}
+
 const TMapStep* TMapHistory::Undo(TGBMapType& Map)
 {
     if (!CanUndo())

@@ -54,6 +54,14 @@ class TMapHistory {
 public:
     // Adds a done step (an empty one is dropped); the steps that could be redone are dropped.
     void Record(TMapStep Step);
+    // Typing on in the same box: when the last step is the newest, changed only Change's value
+    // and the map has not been saved since, that step takes Change's new value and true is
+    // returned; otherwise nothing changes.
+    bool ExtendValue(const TValueChange& Change);
+    // A drag going on: when the last step is the newest and edits cells only, Changes join it (a
+    // cell it holds already keeps its first Before) and true is returned; otherwise nothing
+    // changes.
+    bool ExtendCells(const std::vector<TCellChange>& Changes);
     bool CanUndo() const { return Done > 0; }
     bool CanRedo() const { return Done < Steps.size(); }
     // The step Undo or Redo would apply, nullptr for none.

@@ -28,7 +28,10 @@ uint16_t LargestOf(const pixlark::TGBPropDef& Def)
     return Def.Extra >= 1 && Def.Extra <= MostValue ? static_cast<uint16_t>(Def.Extra) : MostValue;
 }
 
-platform::TColor ColorOf(const pixlark::TGBPropDef& Def) { return PropColors[(Def.Attr >> 4) % PropColors.size()].Color; }
+platform::TColor ColorOf(const pixlark::TGBPropDef& Def)
+{
+    return PropColors[(Def.Attr >> 4) % PropColors.size()].Color;
+}
 
 pixlark::TGBPropDef MakePropDef(const std::string& Name, TPropKind Kind, uint16_t Largest, uint8_t Color)
 {
