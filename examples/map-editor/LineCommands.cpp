@@ -224,8 +224,11 @@ void TLineCommands::Run(const std::string& Line)
         std::string text;
         std::getline(words >> std::ws, text);
         platform::TInputScript typing(ActiveForm(Form));
-        for (char ch : text)
-            typing.Type(ch);
+        for (size_t i = 0; i < text.size(); ++i) {
+            const bool backspace = text.compare(i, 2, "\\b") == 0;
+            typing.Type(backspace ? '\b' : text[i]);
+            i += backspace ? 1 : 0;
+        }
         Print("typed");
     } else if (command == "point" || command == "click") {
         std::string button;

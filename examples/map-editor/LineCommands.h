@@ -13,7 +13,8 @@
 //                   home, end, f1..f12, after ctrl+ and shift+ as held
 //   post SPEC       the same key, queued for the loop (for one that opens a modal form, which
 //                   reports "shown CAPTION" once it shows); prints "posted SPEC"
-//   type TEXT       types the characters of TEXT into the active window; prints "typed"
+//   type TEXT       types the characters of TEXT into the active window ("\b" a backspace);
+//                   prints "typed"
 //   point C R       moves the pointer over map cell (C, R); click C R [right]: clicks it;
 //   drag C R C2 R2  drags the left button from one cell to the other; pick N: clicks tile N in the
 //                   tile list (in view); value P TEXT: clicks property strip P's box, empties

@@ -9,6 +9,8 @@
 #include <corvane/mainlib.h>
 #include <pixlark/ColorController.h>
 #include <pixlark/GBPropEdit.h>
+#include <pixlark/GBTileDocument.h>
+#include <pixlark/GBTileSet.h>
 #include <pixlark/MapGrid.h>
 #include <pixlark/gbtlst.h>
 #include <platform/base/StrUtils.h>
@@ -192,7 +194,23 @@ void TMapForm::Follow(const std::string& Name)
     RenumberMessage.reset();
     ExchangeName = Name;
     Exchanger->SetFileName(Name);
+    // Joining an exchange whose block another follower made, before any tile editor published,
+    // brings an empty tile set and blank colours: the editor keeps its own then.
+    TGBTileSet brought;
+    TGBTileDocument colors;
+    colors.TakeColors(*GBColorController);
+    Exchanger->TileData = &brought.Tiles;
+    Joining = true;
     Exchanger->SetActive(true);
+    Joining = false;
+    Exchanger->TileData = &GetTiles();
+    if (brought.Tiles.GetCount() > 0) {
+        std::swap(brought.Tiles, GetTiles());
+        File.Tiles.TileSize = Exchanger->GetTileSize();
+        TileSetChanged();
+    } else {
+        colors.ApplyColors(*GBColorController);
+    }
     RenumberMessage =
         std::make_unique<corvane::TAppMessage>(this, examples_shared::TileRenumberMessageName(ExchangeName));
     RenumberMessage->OnAppMessage = [this](platform::TMessage& Message) {
@@ -234,6 +252,8 @@ void TMapForm::LayOut()
 // tile set again before they paint.
 void TMapForm::Applied(TGBTileExchangerChange Chg, int32_t TileNr)
 {
+    if (Joining)
+        return; // Follow takes what joining brought
     switch (Chg) {
     case GBTETile:
         List->PaintTile(TileNr);

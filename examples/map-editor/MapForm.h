@@ -175,6 +175,7 @@ private:
     bool PointerOnGrid = false;
     platform::TMouseButton SelectButton = platform::mbRight; // of the selection in progress
     bool PlacingSelection = false; // the selection is set by the editor itself
+    bool Joining = false; // the exchanger is being activated
     bool DragFilled = false; // the left button's press in progress has filled a zone
     std::string Note; // the status line's last note (a refused value, a renumbering)
     std::string StatusText;

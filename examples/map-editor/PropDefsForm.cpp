@@ -56,6 +56,8 @@ TPropDefsForm::TPropDefsForm(platform::TComponent* AOwner, const pixlark::TGBMap
         Origins.push_back(p);
     }
     AddRow("", *Grid, 220);
+    Grid->SetCol(NameCol);
+    Grid->SetRow(1);
     SetActiveControl(Grid);
 }
 

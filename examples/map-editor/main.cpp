@@ -75,16 +75,13 @@ void WriteSessionScreenshot(map_editor::TMapForm& form, const std::string& file)
 
 // The window until it is closed; headless, the commands of standard input until "quit" or its
 // end.
-void Serve(platform::TFormProgram& program, map_editor::TMapForm& form)
+void Serve(platform::TFormProgram& program, std::optional<map_editor::TLineCommands>& runner)
 {
-    std::optional<map_editor::TLineCommands> runner;
     std::optional<platform::TLineInput> commands;
-    if (program.IsHeadless()) {
-        runner.emplace(form);
+    if (runner)
         commands.emplace(
             STDIN_FILENO, [&](const std::string& line) { runner->Run(line); },
             [] { platform::Application->Terminate(); });
-    }
     std::printf("ready %d\n", static_cast<int>(getpid()));
     std::fflush(stdout);
     program.Run();
@@ -103,13 +100,17 @@ int Run(const TOptions& options)
     controller.ColorMode = pixlark::gbcmGBC;
     pixlark::GBColorController = &controller;
     form.Start();
+    // Line by line from here on, so that what opening the document reports is answered too.
+    std::optional<map_editor::TLineCommands> runner;
+    if (options.Screenshot.empty() && program.IsHeadless())
+        runner.emplace(form);
     if (document && !form.OpenDocument(options.File))
         throw platform::EProgramError(platform::ExitFailure, options.File + ": no map document could be opened");
     form.Follow(options.Exchange);
     form.ShowForm();
 
     if (options.Screenshot.empty())
-        Serve(program, form);
+        Serve(program, runner);
     else
         WriteSessionScreenshot(form, options.Screenshot);
     // The views must not outlive the controller they read.
