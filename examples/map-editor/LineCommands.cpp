@@ -103,8 +103,10 @@ void PrintCell(TMapForm& Form, int32_t c, int32_t r)
     const pixlark::TGBMapCell& cell = map.Cells[index];
     const platform::TRect place = Form.CellRect(c, r);
     std::string line = "cell " + std::to_string(c) + " " + std::to_string(r);
-    for (int32_t v : {Form.GetGrid().GetLeft() + place.Left, Form.GetGrid().GetTop() + place.Top, place.Width(),
-                      place.Height(), int32_t{cell.Tile}, int32_t{cell.Flags}, int32_t{cell.Palette}})
+    // In the window's pixels, as a shot holds them: from above the menu bar.
+    const platform::TPoint screen = Form.GetGrid().ClientToScreen(place.TopLeft());
+    for (int32_t v : {screen.X - Form.GetLeft(), screen.Y - Form.GetTop(), place.Width(), place.Height(),
+                      int32_t{cell.Tile}, int32_t{cell.Flags}, int32_t{cell.Palette}})
         line += " " + std::to_string(v);
     for (int32_t p = 0; p < map.PropCount; ++p)
         line += " " + std::to_string(map.GetPropData(p)[index]);
@@ -200,6 +202,9 @@ void TLineCommands::Run(const std::string& Line)
               (file.empty() ? std::string("-") : file));
     } else if (command == "defs") {
         PrintDefs(Form);
+    } else if (command == "where") {
+        const platform::TPoint at = Form.GetGrid().ClientToScreen(Form.CellRect(0, 0).TopLeft());
+        Print("where " + std::to_string(at.X) + " " + std::to_string(at.Y));
     } else if (command == "status") {
         Print("status " + Form.GetStatusText());
     } else if (command == "caption") {

@@ -3,10 +3,12 @@
 // input path as a person's would; message boxes and file dialogs are answered from what the
 // commands queued, and each is reported as it comes up.
 //   cell C R        "cell C R X Y W H TILE FLAGS PALETTE VALUES...": where map cell (C, R) shows
-//                   in the window (top-left X, Y and size W x H, window client pixels), the tile
+//                   in the window (top-left X, Y and size W x H, the window's pixels as a shot
+//                   holds them, the menu bar included), the tile
 //                   number, flags and palette word it holds and its value of each property
 //   map             "map W H PROPS modified|saved FILE" (FILE "-" for a map without one)
 //   defs            "defs" and NAME/KIND/LARGEST/COLOUR of each property definition
+//   where           "where X Y": the screen pixel of map cell (0, 0)'s top-left corner
 //   status          "status TEXT" of the status line; caption: "caption TEXT" of the window
 //   key SPEC        presses and releases a key in the active window and prints "key SPEC": a
 //                   letter or digit, or up, down, left, right, return, escape, tab, delete, back,

@@ -1,5 +1,5 @@
 // map-editor: the example map editor of Pixlark.
-//   map-editor [--exchange NAME] [--screenshot FILE] [MAP DOCUMENT | TILES.2bpp]
+//   map-editor [--exchange NAME] [--screenshot FILE] [--commands] [MAP DOCUMENT | TILES.2bpp]
 // It follows the tile exchange NAME (default: the one the example tile editor publishes on), so
 // edits in a running tile-editor show in its map at once. A map document (a GBO file, see
 // docs/documents.md) is opened with the tile-set document it refers to; a 2bpp file (default:
@@ -7,8 +7,8 @@
 // editor publishes one. With a display it opens a window (SDL backend). With --screenshot it
 // runs a short scripted session headless and writes the window as PNG to FILE. Without a
 // display (and without --screenshot) it runs headless and takes commands on standard input, one
-// a line (examples/map-editor/LineCommands.h). It prints "ready PID" once it follows the
-// exchange.
+// a line (examples/map-editor/LineCommands.h); --commands takes them in a window too (to drive
+// it from a script on a display). It prints "ready PID" once it follows the exchange.
 #include <examples/map-editor/Layout.h>
 #include <examples/map-editor/LineCommands.h>
 #include <examples/map-editor/MapForm.h>
@@ -37,13 +37,15 @@ struct TOptions {
     std::string Exchange = map_editor::DefaultExchange;
     std::string Screenshot; // empty: none asked for
     std::string File = MAP_EDITOR_SAMPLE;
+    bool Commands = false; // line commands also in a window
 };
 
 TOptions ParseOptions(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     static constexpr std::string_view valueOptions[] = {"exchange", "screenshot"};
-    const platform::TProgramArgs parsed = platform::ParseProgramArgs(args, valueOptions);
+    static constexpr std::string_view flagOptions[] = {"commands"};
+    const platform::TProgramArgs parsed = platform::ParseProgramArgs(args, valueOptions, flagOptions);
     if (parsed.Positional.size() > 1)
         throw platform::EProgramError(platform::ExitUsage, "at most one map document or tile file");
     TOptions options;
@@ -51,6 +53,7 @@ TOptions ParseOptions(int argc, char** argv)
         options.Exchange = *name;
     if (const std::string* file = parsed.Find("screenshot"))
         options.Screenshot = *file;
+    options.Commands = parsed.Find("commands") != nullptr;
     if (!parsed.Positional.empty())
         options.File = parsed.Positional.front();
     return options;
@@ -102,7 +105,7 @@ int Run(const TOptions& options)
     form.Start();
     // Line by line from here on, so that what opening the document reports is answered too.
     std::optional<map_editor::TLineCommands> runner;
-    if (options.Screenshot.empty() && program.IsHeadless())
+    if (options.Screenshot.empty() && (program.IsHeadless() || options.Commands))
         runner.emplace(form);
     if (document && !form.OpenDocument(options.File))
         throw platform::EProgramError(platform::ExitFailure, options.File + ": no map document could be opened");
