@@ -204,7 +204,9 @@ void TLineCommands::Run(const std::string& Line)
         PrintDefs(Form);
     } else if (command == "where") {
         const platform::TPoint at = Form.GetGrid().ClientToScreen(Form.CellRect(0, 0).TopLeft());
-        Print("where " + std::to_string(at.X) + " " + std::to_string(at.Y));
+        const platform::TPoint tile = Form.GetList().ClientToScreen(TileRow(Form, 1));
+        Print("where " + std::to_string(at.X) + " " + std::to_string(at.Y) + " " + std::to_string(tile.X) + " " +
+              std::to_string(tile.Y));
     } else if (command == "status") {
         Print("status " + Form.GetStatusText());
     } else if (command == "caption") {

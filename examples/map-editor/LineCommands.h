@@ -8,7 +8,8 @@
 //                   number, flags and palette word it holds and its value of each property
 //   map             "map W H PROPS modified|saved FILE" (FILE "-" for a map without one)
 //   defs            "defs" and NAME/KIND/LARGEST/COLOUR of each property definition
-//   where           "where X Y": the screen pixel of map cell (0, 0)'s top-left corner
+//   where           "where X Y TX TY": the screen pixels of map cell (0, 0)'s top-left corner
+//                   and of the middle of the tile list's row of tile 1
 //   status          "status TEXT" of the status line; caption: "caption TEXT" of the window
 //   key SPEC        presses and releases a key in the active window and prints "key SPEC": a
 //                   letter or digit, or up, down, left, right, return, escape, tab, delete, back,
