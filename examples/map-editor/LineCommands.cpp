@@ -61,7 +61,8 @@ std::optional<std::pair<uint16_t, platform::TShiftState>> ParseKey(const std::st
     };
     std::string rest = platform::LowerCase(Spec);
     platform::TShiftState shift = 0;
-    for (const auto& [prefix, state] : {std::pair{"ctrl+", platform::ssCtrl}, std::pair{"shift+", platform::ssShift}})
+    for (const auto& [prefix, state] : {std::pair{"ctrl+", platform::ssCtrl}, std::pair{"shift+", platform::ssShift},
+                                        std::pair{"alt+", platform::ssAlt}})
         if (rest.size() > std::string_view(prefix).size() && rest.starts_with(prefix)) {
             shift |= state;
             rest.erase(0, std::string_view(prefix).size());

@@ -13,7 +13,7 @@
 //   status          "status TEXT" of the status line; caption: "caption TEXT" of the window
 //   key SPEC        presses and releases a key in the active window and prints "key SPEC": a
 //                   letter or digit, or up, down, left, right, return, escape, tab, delete, back,
-//                   home, end, f1..f12, after ctrl+ and shift+ as held
+//                   home, end, f1..f12, after ctrl+, shift+ and alt+ as held
 //   post SPEC       the same key, queued for the loop (for one that opens a modal form, which
 //                   reports "shown CAPTION" once it shows); prints "posted SPEC"
 //   type TEXT       types the characters of TEXT into the active window ("\b" a backspace);

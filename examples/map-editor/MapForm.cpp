@@ -99,6 +99,7 @@ TMapForm::TMapForm(platform::TComponent* AOwner)
     Recent->AutoSave = false; // kept when a file is opened or saved, not at every start and end
     Recent->AutoSaveName = SettingsFile;
     Recent->SetFileMenu(Items.Quit);
+    Recent->SetMaxCaptionWidth(0); // numbered entries: Alt+F, then the number opens one
     Recent->OnMRUItemClick = [this](platform::TObject*, std::string FileName) { OpenRecent(FileName); };
     try {
         Recent->Load();

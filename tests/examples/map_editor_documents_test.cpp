@@ -12,6 +12,7 @@
 #include <pixlark/GBMapDocument.h>
 #include <pixlark/GBTileDocument.h>
 #include <pixlark/GBTileSet.h>
+#include <platform/graphics/Png.h>
 #include <platform/ui/PeerLink.h>
 
 #include <gtest/gtest.h>
@@ -190,9 +191,43 @@ TEST_F(MapEditorDocuments, EditsUndoRedoAndASaveThatOpensAgainTheSame)
     TMapEditor again(MapFile.string());
     EXPECT_EQ(again.Cells(FixtureWidth, FixtureHeight), expected);
     EXPECT_EQ(again.Map(), "map 4 3 1 saved " + MapFile.string());
-    // The file went to the recent files in the settings folder.
+    // The file went to the recent files in the settings folder, and File's first recent entry
+    // opens it again from a new map.
     const Bytes ini = testfiles::ReadBytes(Dir / "pixlark" / "map-editor.ini");
     EXPECT_NE(std::string(ini.begin(), ini.end()).find(MapFile.string()), std::string::npos);
+    again.Key("ctrl+n");
+    EXPECT_EQ(again.Map(), "map 32 32 0 saved -");
+    again.Key("alt+f");
+    again.Key("1");
+    EXPECT_EQ(again.Map(), "map 4 3 1 saved " + MapFile.string());
+    EXPECT_EQ(again.Cells(FixtureWidth, FixtureHeight), expected);
+}
+
+// Map, Tile-set document: another tile set for the map; the next save refers to it.
+TEST_F(MapEditorDocuments, AnotherTileSetDocumentCanBeChosen)
+{
+    fs::create_directories(Dir / "gfx");
+    const fs::path other = Dir / "gfx" / "other.tiles";
+    WriteTileSet(other);
+    TMapEditor editor(MapFile.string());
+    editor.Do("answer file " + other.string());
+    editor.Command("key ctrl+t");
+    EXPECT_EQ(editor.Expect("dialog"), "dialog Tile-set document of the map -> " + other.string());
+    editor.Expect("key");
+    EXPECT_EQ(editor.Map(), "map 4 3 1 modified " + MapFile.string());
+    editor.Key("ctrl+s");
+    pixlark::TGBMapDocument saved;
+    saved.Load(MapFile.string());
+    EXPECT_EQ(saved.TileSetReference, "gfx/other.tiles");
+    // A file that is no tile-set document is refused, naming it, and changes nothing.
+    editor.Do("answer file " + MapFile.string());
+    editor.Do("answer box ok");
+    editor.Command("key ctrl+t");
+    editor.Expect("dialog");
+    const std::string box = editor.Expect("box");
+    EXPECT_NE(box.find("level.tilemap"), std::string::npos) << box;
+    editor.Expect("key");
+    EXPECT_EQ(editor.Map(), "map 4 3 1 saved " + MapFile.string());
 }
 
 // The tile set stays where it is; the reference is written anew for each place the map goes. A
@@ -459,6 +494,22 @@ TEST_F(MapEditorDocuments, ExportsComeOutByteForByteAndBudgetsRefuse)
         EXPECT_EQ(std::string(written.begin(), written.end()), c.Expected);
     }
 
+    // The picture of the whole map: one 8 x 8 tile per cell.
+    const fs::path picture = Dir / "map.png";
+    editor.Command("post ctrl+e");
+    editor.Expect("shown");
+    editor.Key("down");
+    editor.Key("down");
+    editor.Do("answer file " + picture.string());
+    editor.Command("key return");
+    editor.Expect("dialog");
+    editor.Expect("key");
+    editor.Ask("status", "status");
+    platform::TSurface shown;
+    platform::LoadSurfaceFromPng(shown, picture.string());
+    EXPECT_EQ(shown.Width, 8 * FixtureWidth);
+    EXPECT_EQ(shown.Height, 8 * FixtureHeight);
+
     // A map wider than the background, for a background: refused with the export's own words,
     // and no file asked for.
     pixlark::TGBMapType wide;
@@ -478,7 +529,7 @@ TEST_F(MapEditorDocuments, ExportsComeOutByteForByteAndBudgetsRefuse)
         editor.Do(line);
     editor.Command("post ctrl+e");
     editor.Expect("shown");
-    for (const char* line : {"key tab", "key down", "key tab", "key up", "answer box ok"})
+    for (const char* line : {"key up", "key up", "key tab", "key down", "key tab", "key up", "answer box ok"})
         editor.Do(line);
     editor.Command("key return");
     EXPECT_EQ(editor.Expect("box"), "box Error: The map cannot be exported: " + refusal + " -> ok");
