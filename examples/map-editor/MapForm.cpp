@@ -101,12 +101,7 @@ TMapForm::TMapForm(platform::TComponent* AOwner)
     Recent->SetFileMenu(Items.Quit);
     Recent->SetMaxCaptionWidth(0); // numbered entries: Alt+F, then the number opens one
     Recent->OnMRUItemClick = [this](platform::TObject*, std::string FileName) { OpenRecent(FileName); };
-    try {
-        Recent->Load();
-    } catch (const platform::Exception&) {
-        // No settings folder (no home): the list starts empty and is not kept.
-        Recent->AutoSaveName.clear();
-    }
+    LoadRecentFiles();
     OnCloseQuery = [this](platform::TObject*, bool& CanClose) { CanClose = AskToDiscard(); };
     RebuildStrips();
     ShowCellValues();
@@ -707,6 +702,22 @@ bool TMapForm::SaveMapAs()
     options.ConfirmOverwrite = true;
     const std::optional<std::string> chosen = platform::PromptForFileName(GetHandle(), options);
     return chosen && SaveTo(*chosen);
+}
+
+void TMapForm::UseSettings(const std::string& FileName)
+{
+    Recent->AutoSaveName = FileName;
+    LoadRecentFiles();
+}
+
+void TMapForm::LoadRecentFiles()
+{
+    try {
+        Recent->Load();
+    } catch (const platform::Exception&) {
+        // No settings folder (no home): the list starts empty and is not kept.
+        Recent->AutoSaveName.clear();
+    }
 }
 
 void TMapForm::Remember(const std::string& FileName)

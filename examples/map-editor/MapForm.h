@@ -75,6 +75,9 @@ public:
     // The map differs from its file (or, without a file, from how it started).
     bool IsModified() const { return !History.AtSaved(); }
 
+    // Keeps the recent files in the ini file FileName (a bare name: in the settings folder)
+    // instead of SettingsFile, reading them from there now.
+    void UseSettings(const std::string& FileName);
     // Shows the tiles; GBColorController must exist by then.
     void Start();
     // Follows the exchange of that name from now on: takes the current state at once when a
@@ -149,6 +152,7 @@ private:
     void DocumentReplaced();
     bool SaveTo(const std::string& FileName);
     void Remember(const std::string& FileName);
+    void LoadRecentFiles();
     void OpenRecent(const std::string& FileName);
     platform::TModalResult RunDialog(platform::TForm& Dialog);
 

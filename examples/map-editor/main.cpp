@@ -1,5 +1,6 @@
 // map-editor: the example map editor of Pixlark.
-//   map-editor [--exchange NAME] [--screenshot FILE] [--commands] [MAP DOCUMENT | TILES.2bpp]
+//   map-editor [--exchange NAME] [--screenshot FILE] [--commands] [--settings FILE]
+//              [MAP DOCUMENT | TILES.2bpp]
 // It follows the tile exchange NAME (default: the one the example tile editor publishes on), so
 // edits in a running tile-editor show in its map at once. A map document (a GBO file, see
 // docs/documents.md) is opened with the tile-set document it refers to; a 2bpp file (default:
@@ -8,7 +9,9 @@
 // runs a short scripted session headless and writes the window as PNG to FILE. Without a
 // display (and without --screenshot) it runs headless and takes commands on standard input, one
 // a line (examples/map-editor/LineCommands.h); --commands takes them in a window too (to drive
-// it from a script on a display). It prints "ready PID" once it follows the exchange.
+// it from a script on a display). The recent files are kept in the ini file FILE (default
+// map-editor.ini in the settings folder, see platform::IniFileFolder). It prints "ready PID" once
+// it follows the exchange.
 #include <examples/map-editor/Layout.h>
 #include <examples/map-editor/LineCommands.h>
 #include <examples/map-editor/MapForm.h>
@@ -38,12 +41,13 @@ struct TOptions {
     std::string Screenshot; // empty: none asked for
     std::string File = MAP_EDITOR_SAMPLE;
     bool Commands = false; // line commands also in a window
+    std::string Settings; // empty: the default
 };
 
 TOptions ParseOptions(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    static constexpr std::string_view valueOptions[] = {"exchange", "screenshot"};
+    static constexpr std::string_view valueOptions[] = {"exchange", "screenshot", "settings"};
     static constexpr std::string_view flagOptions[] = {"commands"};
     const platform::TProgramArgs parsed = platform::ParseProgramArgs(args, valueOptions, flagOptions);
     if (parsed.Positional.size() > 1)
@@ -54,6 +58,8 @@ TOptions ParseOptions(int argc, char** argv)
     if (const std::string* file = parsed.Find("screenshot"))
         options.Screenshot = *file;
     options.Commands = parsed.Find("commands") != nullptr;
+    if (const std::string* file = parsed.Find("settings"))
+        options.Settings = *file;
     if (!parsed.Positional.empty())
         options.File = parsed.Positional.front();
     return options;
@@ -95,6 +101,8 @@ int Run(const TOptions& options)
     // A screenshot is taken of the scripted session, which runs headless on any machine.
     platform::TFormProgram program(options.Screenshot.empty() ? "" : "headless");
     auto& form = program.CreateMainForm<map_editor::TMapForm>();
+    if (!options.Settings.empty())
+        form.UseSettings(options.Settings);
     const bool document = IsMapDocument(options.File);
     if (!document)
         form.GetFile().UseTiles2bpp(options.File);
@@ -107,18 +115,21 @@ int Run(const TOptions& options)
     std::optional<map_editor::TLineCommands> runner;
     if (options.Screenshot.empty() && (program.IsHeadless() || options.Commands))
         runner.emplace(form);
-    if (document && !form.OpenDocument(options.File))
-        throw platform::EProgramError(platform::ExitFailure, options.File + ": no map document could be opened");
-    form.Follow(options.Exchange);
-    form.ShowForm();
-
-    if (options.Screenshot.empty())
-        Serve(program, runner);
-    else
-        WriteSessionScreenshot(form, options.Screenshot);
+    const bool opened = !document || form.OpenDocument(options.File);
+    if (opened) {
+        form.Follow(options.Exchange);
+        form.ShowForm();
+        if (options.Screenshot.empty())
+            Serve(program, runner);
+        else
+            WriteSessionScreenshot(form, options.Screenshot);
+    }
+    runner.reset(); // it refers to the form
     // The views must not outlive the controller they read.
     program.FreeMainForm();
     pixlark::GBColorController = nullptr;
+    if (!opened)
+        throw platform::EProgramError(platform::ExitFailure, options.File + ": no map document could be opened");
     return 0;
 }
 

@@ -65,7 +65,13 @@ TEST(MapEditorOnADisplay, ShowsItsMapAndTakesTheMouseAndKeysOfARealWindow)
     testfiles::TEnvironment display("DISPLAY", server.Display.c_str());
     testfiles::TEnvironment backend("PLATFORM_BACKEND", "sdl");
     ipctest::TTestSession session;
-    ipctest::TPeerProcess editor(MAP_EDITOR_PATH, nullptr, {"--commands", SAMPLE_MAP});
+    // The SDL backend's libraries keep memory for the process's life, so the editor is not
+    // leak-checked.
+    const std::string sanitizerOptions =
+        std::string(std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "") + ":detect_leaks=0";
+    testfiles::TEnvironment sanitizer("ASAN_OPTIONS", sanitizerOptions.c_str());
+    ipctest::TPeerProcess editor(MAP_EDITOR_PATH, nullptr,
+                                 {"--commands", "--settings", session.Root + "/map-editor.ini", SAMPLE_MAP});
     platform::TXProbe probe(server.Display);
     ASSERT_TRUE(probe.Connected());
 

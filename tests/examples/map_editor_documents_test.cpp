@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -66,12 +67,14 @@ void WriteMap(const fs::path& path, const fs::path& tiles)
     doc.Save(path.string());
 }
 
-// One running map editor in the test's session, with the test's settings folder.
+// The recent files of the editors a test starts: in the temporary folder, never the user's.
+fs::path SettingsFile() { return fs::temp_directory_path() / ("map-editor-" + std::to_string(getpid()) + ".ini"); }
+
+// One running map editor in the test's session.
 class TMapEditor {
 public:
-    explicit TMapEditor(const std::string& file = "")
-        : Process(MAP_EDITOR_PATH, platform::GetSessionTransport(),
-                  file.empty() ? std::vector<std::string>() : std::vector<std::string>{file})
+    explicit TMapEditor(const std::string& file)
+        : Process(MAP_EDITOR_PATH, platform::GetSessionTransport(), {"--settings", SettingsFile().string(), file})
     {}
     ~TMapEditor()
     {
@@ -129,6 +132,7 @@ protected:
     void TearDown() override
     {
         platform::LeavePeerSession();
+        fs::remove(SettingsFile());
         ScratchTest::TearDown();
     }
 
@@ -136,15 +140,11 @@ protected:
     // TearDown, in reverse order).
     ipctest::TTestSession Session;
     testfiles::TEnvironment Backend{"PLATFORM_BACKEND", "headless"};
-    testfiles::TEnvironment Settings{"XDG_CONFIG_HOME", nullptr};
     fs::path Tiles, MapFile;
-
-    void UseSettingsFolder() { setenv("XDG_CONFIG_HOME", Dir.c_str(), 1); }
 };
 
 TEST_F(MapEditorDocuments, EditsUndoRedoAndASaveThatOpensAgainTheSame)
 {
-    UseSettingsFolder();
     TMapEditor editor(MapFile.string());
     EXPECT_EQ(editor.Map(), "map 4 3 1 saved " + MapFile.string());
     editor.Do("pick 5");
@@ -193,7 +193,7 @@ TEST_F(MapEditorDocuments, EditsUndoRedoAndASaveThatOpensAgainTheSame)
     EXPECT_EQ(again.Map(), "map 4 3 1 saved " + MapFile.string());
     // The file went to the recent files in the settings folder, and File's first recent entry
     // opens it again from a new map.
-    const Bytes ini = testfiles::ReadBytes(Dir / "pixlark" / "map-editor.ini");
+    const Bytes ini = testfiles::ReadBytes(SettingsFile());
     EXPECT_NE(std::string(ini.begin(), ini.end()).find(MapFile.string()), std::string::npos);
     again.Key("ctrl+n");
     EXPECT_EQ(again.Map(), "map 32 32 0 saved -");
