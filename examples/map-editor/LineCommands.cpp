@@ -289,7 +289,7 @@ void TLineCommands::Run(const std::string& Line)
         std::string file;
         words >> file;
         platform::Application->ProcessMessages();
-        platform::SaveSurfaceToPng(Form.GetSurface(), file);
+        platform::SaveSurfaceToPng(ActiveForm(Form).GetSurface(), file);
         Print("shot " + file);
     } else if (command == "quit") {
         platform::Application->Terminate();

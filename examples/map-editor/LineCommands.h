@@ -26,7 +26,8 @@
 //   answer file PATH|cancel       the next file dialog's ("dialog TITLE -> PATH")
 //                   (a box or dialog without a queued answer is cancelled)
 //   session         runs the scripted session (as for --screenshot) and prints "session done"
-//   shot FILE       writes the window as PNG to FILE and prints "shot FILE"
+//   shot FILE       writes the active window (a modal form while one shows) as PNG to FILE and
+//                   prints "shot FILE"
 //   quit            exits; so does the end of the input
 #pragma once
 

@@ -2,6 +2,7 @@
 
 #include <corvane/Impstringgrid.h>
 #include <platform/base/StrUtils.h>
+#include <platform/ui/Label.h>
 
 #include <algorithm>
 #include <iterator>
@@ -56,6 +57,10 @@ TPropDefsForm::TPropDefsForm(platform::TComponent* AOwner, const pixlark::TGBMap
         Origins.push_back(p);
     }
     AddRow("", *Grid, 220);
+    auto* hint = new platform::TLabel(this);
+    hint->SetAutoSize(false);
+    hint->SetCaption("Clear a name to delete it; Tab in the last cell adds a row; Ctrl+Enter applies.");
+    AddRow("", *hint);
     Grid->SetCol(NameCol);
     Grid->SetRow(1);
     SetActiveControl(Grid);
@@ -72,6 +77,7 @@ void TPropDefsForm::SetUpColumns()
         corvane::TImpColumn& column = *Grid->GetColumns()->GeTImpColumn(c);
         column.GetTitle().SetCaption(setUp[c].Title);
         column.SetWidth(setUp[c].Width);
+        Grid->SetColWidths(c, setUp[c].Width);
     }
     const auto pickList = [&](int32_t Col, const std::vector<const char*>& Names) {
         corvane::TImpColumn& column = *Grid->GetColumns()->GeTImpColumn(Col);
