@@ -203,6 +203,16 @@ void TLineCommands::Run(const std::string& Line)
               (file.empty() ? std::string("-") : file));
     } else if (command == "defs") {
         PrintDefs(Form);
+    } else if (command == "inits") {
+        int32_t p = -1;
+        words >> p;
+        const pixlark::TGBMapType& map = Form.GetMap();
+        if (p < 0 || p >= map.PropCount)
+            return Print("error: no property " + std::to_string(p));
+        std::string line = "inits";
+        for (int32_t t = 0; t < map.TileCount; ++t)
+            line += " " + std::to_string(map.GetPropInitVal(p)[t]);
+        Print(line);
     } else if (command == "where") {
         const platform::TPoint at = Form.GetGrid().ClientToScreen(Form.CellRect(0, 0).TopLeft());
         const platform::TPoint tile = Form.GetList().ClientToScreen(TileRow(Form, 1));

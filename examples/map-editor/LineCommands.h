@@ -8,6 +8,7 @@
 //                   number, flags and palette word it holds and its value of each property
 //   map             "map W H PROPS modified|saved FILE" (FILE "-" for a map without one)
 //   defs            "defs" and NAME/KIND/LARGEST/COLOUR of each property definition
+//   inits P         "inits" and property P's initial value of each tile number
 //   where           "where X Y TX TY": the screen pixels of map cell (0, 0)'s top-left corner
 //                   and of the middle of the tile list's row of tile 1
 //   status          "status TEXT" of the status line; caption: "caption TEXT" of the window

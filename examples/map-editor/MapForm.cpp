@@ -577,22 +577,10 @@ void TMapForm::KeyPress(char& Key)
 void TMapForm::Renumber(const examples_shared::TTileRenumber& Notice)
 {
     int32_t deleted = 0;
-    const auto mapping = [&Notice](uint16_t Old, int32_t* Deleted) -> uint16_t {
-        const std::optional<uint32_t> now = Notice.Apply(Old);
-        if (now && *now <= 0xFFFF)
-            return static_cast<uint16_t>(*now);
-        if (Deleted)
-            ++*Deleted;
-        return 0;
-    };
-    TGBMapType& map = GetMap();
-    bool changed = false;
-    for (int32_t i = 0; i < map.Width * map.Height; ++i) {
-        const uint16_t now = mapping(map.Cells[i].Tile, &deleted);
-        changed |= now != map.Cells[i].Tile;
-        map.Cells[i].Tile = now;
-    }
-    History.Renumber([&](uint16_t Old) { return mapping(Old, nullptr); });
+    const TMapSnapshot before = TMapSnapshot::Take(GetMap());
+    RenumberMap(Notice, GetMap(), &deleted);
+    const bool changed = !(TMapSnapshot::Take(GetMap()) == before);
+    History.Renumber(Notice);
     if (changed)
         History.MarkUnsaveable();
     if (deleted > 0)

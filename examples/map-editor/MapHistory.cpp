@@ -141,18 +141,64 @@ void TMapHistory::Clear()
     Saved = 0;
 }
 
-void TMapHistory::Renumber(const TTileMapping& Mapping)
+void TMapHistory::Renumber(const examples_shared::TTileRenumber& Notice)
 {
-    const auto renumber = [&](TGBMapCell& cell) { cell.Tile = Mapping(cell.Tile); };
+    const auto renumber = [&](TGBMapCell& cell) { cell.Tile = RenumberedTile(Notice, cell.Tile); };
     for (TMapStep& step : Steps) {
         for (TCellChange& c : step.Cells) {
             renumber(c.Before);
             renumber(c.After);
         }
         for (std::optional<TMapSnapshot>* side : {&step.Before, &step.After})
-            if (*side)
+            if (*side) {
                 std::for_each((*side)->Cells.begin(), (*side)->Cells.end(), renumber);
+                for (std::vector<uint16_t>& values : (*side)->InitVals)
+                    values = RenumberedInitVals(Notice, values);
+                if (!(*side)->InitVals.empty())
+                    (*side)->TileCount = static_cast<int32_t>((*side)->InitVals.front().size());
+            }
     }
+}
+
+uint16_t RenumberedTile(const examples_shared::TTileRenumber& Notice, uint16_t Old, int32_t* Deleted)
+{
+    const std::optional<uint32_t> now = Notice.Apply(Old);
+    if (now && *now <= 0xFFFF)
+        return static_cast<uint16_t>(*now);
+    if (Deleted)
+        ++*Deleted;
+    return 0;
+}
+
+std::vector<uint16_t> RenumberedInitVals(const examples_shared::TTileRenumber& Notice,
+                                         const std::vector<uint16_t>& Values)
+{
+    using examples_shared::TTileRenumberKind;
+    const auto count = static_cast<uint32_t>(Values.size());
+    uint32_t newCount = count;
+    if (Notice.Kind == TTileRenumberKind::Insert && Notice.A <= count)
+        newCount += Notice.B;
+    else if (Notice.Kind == TTileRenumberKind::Delete)
+        newCount -= std::min<uint32_t>(uint32_t{Notice.A} + Notice.B, count) - std::min<uint32_t>(Notice.A, count);
+    std::vector<uint16_t> renumbered(std::min<uint32_t>(newCount, 65536), 0);
+    for (uint32_t t = 0; t < count; ++t)
+        if (const std::optional<uint32_t> now = Notice.Apply(t); now && *now < renumbered.size())
+            renumbered[*now] = Values[t];
+    return renumbered;
+}
+
+void RenumberMap(const examples_shared::TTileRenumber& Notice, TGBMapType& Map, int32_t* Deleted)
+{
+    for (int32_t i = 0; i < Map.Width * Map.Height; ++i)
+        Map.Cells[i].Tile = RenumberedTile(Notice, Map.Cells[i].Tile, Deleted);
+    std::vector<std::vector<uint16_t>> values;
+    for (int32_t p = 0; p < Map.PropCount; ++p)
+        values.push_back(RenumberedInitVals(Notice, Copy(Map.GetPropInitVal(p), Map.TileCount)));
+    if (values.empty())
+        return;
+    Map.SetTileCount(static_cast<int32_t>(values.front().size()));
+    for (int32_t p = 0; p < Map.PropCount; ++p)
+        std::copy(values[p].begin(), values[p].end(), Map.GetPropInitVal(p));
 }
 
 } // namespace map_editor

@@ -4,10 +4,11 @@
 // by number, so when the tile set is renumbered the history is renumbered with the map.
 #pragma once
 
+#include <examples/shared/TileRenumbering.h>
+
 #include <pixlark/gbconst.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,8 +48,15 @@ struct TMapStep {
     bool Empty() const { return Cells.empty() && Values.empty() && !Before; }
 };
 
-// The tile number a cell must show after a renumbering of the tile set.
-using TTileMapping = std::function<uint16_t(uint16_t Old)>;
+// Where a cell that showed tile Old points after the tile editor's renumbering: the same picture,
+// or tile 0 when its tile was deleted (Deleted, when given, counts those).
+uint16_t RenumberedTile(const examples_shared::TTileRenumber& Notice, uint16_t Old, int32_t* Deleted = nullptr);
+// A property's initial values (one per tile number) after the renumbering: each stays with its
+// tile, a deleted tile's value goes, an inserted tile's is 0.
+std::vector<uint16_t> RenumberedInitVals(const examples_shared::TTileRenumber& Notice,
+                                         const std::vector<uint16_t>& Values);
+// The whole map after the renumbering: cells and initial values.
+void RenumberMap(const examples_shared::TTileRenumber& Notice, pixlark::TGBMapType& Map, int32_t* Deleted);
 
 class TMapHistory {
 public:
@@ -79,8 +87,8 @@ public:
     void MarkSaved() { Saved = Done; }
     void MarkUnsaveable() { Saved.reset(); }
 
-    // Rewrites every tile number the steps hold.
-    void Renumber(const TTileMapping& Mapping);
+    // Rewrites every tile number (and initial values per tile) the steps hold.
+    void Renumber(const examples_shared::TTileRenumber& Notice);
 
 private:
     std::vector<TMapStep> Steps;

@@ -51,7 +51,8 @@ void WriteTileSet(const fs::path& path)
 }
 
 // A FixtureWidth x FixtureHeight map whose cell (c, r) names tile (c + r) % FixtureTiles, with
-// one number property "Solid", referring to the tile set at tiles.
+// one number property "Solid" whose initial value of tile t is 10 + t, referring to the tile set
+// at tiles.
 void WriteMap(const fs::path& path, const fs::path& tiles)
 {
     pixlark::TGBMapDocument doc;
@@ -63,6 +64,9 @@ void WriteMap(const fs::path& path, const fs::path& tiles)
     def.Name.Assign("Solid");
     def.Extra = 0xFFFF;
     doc.Map.InsertPropDef(0, def);
+    doc.Map.SetTileCount(FixtureTiles);
+    for (int32_t t = 0; t < FixtureTiles; ++t)
+        doc.Map.GetPropInitVal(0)[t] = static_cast<uint16_t>(10 + t);
     doc.SetTileSetFileName(path.string(), tiles.string());
     doc.Save(path.string());
 }
@@ -429,11 +433,15 @@ TEST_F(MapEditorDocuments, RenumberingNoticesRenumberTheCellsAndTheHistory)
     };
     // Row 0 holds tiles 4 1 2 3 now, row 1 holds 1 2 3 4.
     send(TTileRenumberKind::Insert, 2, 3); // tiles 2.. move up by 3
+    // Each tile's initial value goes with it; the new tiles' are 0.
+    EXPECT_EQ(editor.Ask("inits 0", "inits"), "inits 10 11 0 0 0 12 13 14 15");
     EXPECT_EQ(editor.Cells(4, 2), (std::vector<std::string>{"7 0 0 0", "1 0 0 0", "5 0 0 0", "6 0 0 0", "1 0 0 0",
                                                             "5 0 0 0", "6 0 0 0", "7 0 0 0"}));
     send(TTileRenumberKind::Move, 7, 0); // the tile at 7 goes first, 0..6 shift up by one
     EXPECT_EQ(editor.Cells(4, 1), (std::vector<std::string>{"0 0 0 0", "2 0 0 0", "6 0 0 0", "7 0 0 0"}));
+    EXPECT_EQ(editor.Ask("inits 0", "inits"), "inits 14 10 11 0 0 0 12 13 15");
     send(TTileRenumberKind::Delete, 5, 3); // tiles 5, 6 and 7 go
+    EXPECT_EQ(editor.Ask("inits 0", "inits"), "inits 14 10 11 0 0 15");
     EXPECT_EQ(editor.Cells(4, 2), (std::vector<std::string>{"0 0 0 0", "2 0 0 0", "0 0 0 0", "0 0 0 0", "2 0 0 0",
                                                             "0 0 0 0", "0 0 0 0", "0 0 0 0"}));
     const std::string status = editor.Ask("status", "status");
