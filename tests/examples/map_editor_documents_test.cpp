@@ -156,6 +156,8 @@ TEST_F(MapEditorDocuments, EditsUndoRedoAndASaveThatOpensAgainTheSame)
     editor.Do("point 3 2");
     editor.Key("x");
     editor.Key("p");
+    EXPECT_EQ(editor.Ask("status", "status"),
+              "status cell (3, 2): tile 5, mirrored left-right, GBC palette 0, Solid 0");
     editor.Do("click 2 2 right");
     editor.Do("value 0 42");
     const std::vector<std::string> edited = editor.Cells(FixtureWidth, FixtureHeight);
