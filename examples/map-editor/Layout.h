@@ -4,6 +4,7 @@
 #pragma once
 
 #include <pixlark/ColorController.h>
+#include <platform/ui/System.h>
 
 #include <cstdint>
 
@@ -13,7 +14,10 @@ namespace map_editor {
 constexpr const char* DefaultExchange = "Pixlark tile editor";
 
 constexpr int32_t Margin = 8;
-// The map grid at (Margin, Margin); the tile list right of it, the zoom bar under it.
+// The map grid at (Margin, Margin) of the client area, under the menu bar; the tile list right
+// of it, the zoom bar under it. In the window's pixels (a screenshot's) the grid's top is
+// GridWindowTop().
+inline int32_t GridWindowTop() { return platform::GetSystemMetrics(platform::SM_CYMENU) + Margin; }
 constexpr int32_t GridWidth = 560;
 constexpr int32_t GridHeight = 400;
 constexpr int32_t StartZoom = 2;

@@ -11,15 +11,14 @@
 
 namespace map_editor {
 
-namespace {
-
-// The middle of the tile list's row that shows tile n (which must be in view).
-platform::TPoint TileRow(TMapForm& form, int32_t n)
+platform::TPoint TileRow(TMapForm& Form, int32_t N)
 {
-    pixlark::TGBTileList& list = form.GetList();
+    pixlark::TGBTileList& list = Form.GetList();
     const int32_t rh = list.GetHeight() / list.GetTileCount();
-    return {30, (n - list.GetTopTile()) * rh + rh / 2};
+    return {30, (N - list.GetTopTile()) * rh + rh / 2};
 }
+
+namespace {
 
 // Puts tile n at (column, row) with a click and, with the pointer still there, gives it keys.
 void PutTile(platform::TInputScript& s, TMapForm& form, int32_t n, int32_t column, int32_t row,

@@ -27,11 +27,13 @@ protected:
         Colors->ColorMode = gbcmGBC;
     }
 
-    // The session ends at zoom 3: 8 x 8 tiles in 24-pixel cells from the grid's tile area.
+    // The session ends at zoom 3: 8 x 8 tiles in 24-pixel cells from the grid's tile area (the
+    // grid stands under the menu bar).
     static constexpr int32_t Cell = 24;
     TColor At(int32_t column, int32_t row, int32_t x, int32_t y) const
     {
-        const int32_t left = map_editor::Margin + 28 + column * Cell, top = map_editor::Margin + 18 + row * Cell;
+        const int32_t left = map_editor::Margin + 28 + column * Cell,
+                      top = map_editor::GridWindowTop() + 18 + row * Cell;
         return platform::PixelToColor(Shot.Row(top + y)[left + x]);
     }
     const TGBTile& Tile(int32_t n) const { return *static_cast<const TGBTile*>(Tiles.Tiles.Get(n)); }

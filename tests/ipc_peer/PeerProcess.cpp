@@ -38,8 +38,14 @@ TTestSession::~TTestSession()
 
 TPeerProcess::TPeerProcess(platform::TSocketTransport* serve) : TPeerProcess(IPC_PEER_PATH, serve) {}
 
-TPeerProcess::TPeerProcess(const std::string& program, platform::TSocketTransport* serve) : Serve(serve)
+TPeerProcess::TPeerProcess(const std::string& program, platform::TSocketTransport* serve,
+                           const std::vector<std::string>& args)
+    : Serve(serve)
 {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
@@ -47,7 +53,7 @@ TPeerProcess::TPeerProcess(const std::string& program, platform::TSocketTranspor
     if (Process == 0) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(in[0]);

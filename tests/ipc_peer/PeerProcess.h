@@ -29,8 +29,9 @@ public:
 class TPeerProcess {
 public:
     explicit TPeerProcess(platform::TSocketTransport* serve = nullptr);
-    // Runs another helper program that speaks the same way (a "ready" line first).
-    TPeerProcess(const std::string& program, platform::TSocketTransport* serve);
+    // Runs another helper program that speaks the same way (a "ready" line first), with args.
+    TPeerProcess(const std::string& program, platform::TSocketTransport* serve,
+                 const std::vector<std::string>& args = {});
     ~TPeerProcess(); // kills the process if it still runs
     TPeerProcess(const TPeerProcess&) = delete;
     TPeerProcess& operator=(const TPeerProcess&) = delete;

@@ -1,0 +1,49 @@
+// The frame of the map editor's modal forms: controls in a column of labelled rows, a line for
+// what is wrong with the entries, and OK and Cancel buttons. Enter (or OK) accepts when Accept
+// finds the entries good, Escape (or Cancel) cancels.
+#pragma once
+
+#include <platform/ui/Form.h>
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class TControl;
+class TLabel;
+class TSpeedButton;
+} // namespace platform
+
+namespace map_editor {
+
+class TDialogForm : public platform::TForm {
+public:
+    static constexpr int32_t Margin = 8;
+    static constexpr int32_t LabelWidth = 120;
+    static constexpr int32_t RowHeight = 28;
+
+    TDialogForm(platform::TComponent* AOwner, const std::string& Caption, int32_t ContentWidth);
+
+    // What Accept last found wrong, "" when nothing.
+    std::string GetProblem() const;
+
+protected:
+    // Puts Control in the next row, with Caption left of it (no label for ""), Height pixels high
+    // (0: RowHeight - 4); the form grows to hold it and the buttons below.
+    void AddRow(const std::string& Caption, platform::TControl& Control, int32_t Height = 0);
+    // Checks the entries: "" lets the form close with mrOk, anything else is shown and keeps
+    // it open.
+    virtual std::string Accept() { return ""; }
+
+private:
+    void TryAccept();
+    void PlaceButtons();
+
+    int32_t ContentWidth;
+    int32_t NextTop = Margin;
+    platform::TLabel* ProblemLine;
+    platform::TSpeedButton* OkButton;
+    platform::TSpeedButton* CancelButton;
+};
+
+} // namespace map_editor
