@@ -11,29 +11,19 @@
 //   inits P         "inits" and property P's initial value of each tile number
 //   where           "where X Y TX TY": the screen pixels of map cell (0, 0)'s top-left corner
 //                   and of the middle of the tile list's row of tile 1
-//   status          "status TEXT" of the status line; caption: "caption TEXT" of the window
-//   key SPEC        presses and releases a key in the active window and prints "key SPEC": a
-//                   letter or digit, or up, down, left, right, return, escape, tab, delete, back,
-//                   home, end, f1..f12, after ctrl+, shift+ and alt+ as held
-//   post SPEC       the same key, queued for the loop (for one that opens a modal form, which
-//                   reports "shown CAPTION" once it shows); prints "posted SPEC"
-//   type TEXT       types the characters of TEXT into the active window ("\b" a backspace);
-//                   prints "typed"
+//   status          "status TEXT" of the status line
 //   point C R       moves the pointer over map cell (C, R); click C R [right]: clicks it;
 //   drag C R C2 R2  drags the left button from one cell to the other; pick N: clicks tile N in the
 //                   tile list (in view); value P TEXT: clicks property strip P's box, empties
 //                   it and types TEXT; each prints its name when done
-//   answer box yes|no|cancel|ok   the next message box's answer ("box CAPTION: TEXT -> ANSWER");
-//   answer file PATH|cancel       the next file dialog's ("dialog TITLE -> PATH")
-//                   (a box or dialog without a queued answer is cancelled)
 //   session         runs the scripted session (as for --screenshot) and prints "session done"
-//   shot FILE       writes the active window (a modal form while one shows) as PNG to FILE and
-//                   prints "shot FILE"
-//   quit            exits; so does the end of the input
+// and the commands every editor takes (key, post, type, answer, caption, shot, quit; see
+// examples/shared/LineDriver.h).
 #pragma once
 
-#include <deque>
-#include <optional>
+#include <examples/shared/LineDriver.h>
+
+#include <sstream>
 #include <string>
 
 namespace map_editor {
@@ -42,7 +32,8 @@ class TMapForm;
 
 class TLineCommands {
 public:
-    // Answers the headless backend's message boxes and file dialogs while it lives.
+    // Answers the headless backend's message boxes and file dialogs while it lives, and reports
+    // each modal form of the editor's as it shows ("shown CAPTION").
     explicit TLineCommands(TMapForm& Form);
     ~TLineCommands();
     TLineCommands(const TLineCommands&) = delete;
@@ -51,9 +42,10 @@ public:
     void Run(const std::string& Line);
 
 private:
+    bool Run(const std::string& Command, std::istringstream& Words); // the map editor's own
+
     TMapForm& Form;
-    std::deque<int32_t> BoxAnswers;
-    std::deque<std::optional<std::string>> FileAnswers;
+    examples_shared::TLineDriver Driver;
 };
 
 } // namespace map_editor

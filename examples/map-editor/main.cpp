@@ -1,5 +1,5 @@
 // map-editor: the example map editor of Pixlark.
-//   map-editor [--exchange NAME] [--screenshot FILE] [--commands] [--settings FILE]
+//   map-editor [--exchange NAME] [--screenshot FILE] [--commands] [--settings FILE] [--at X,Y]
 //              [MAP DOCUMENT | TILES.2bpp]
 // It follows the tile exchange NAME (default: the one the example tile editor publishes on), so
 // edits in a running tile-editor show in its map at once. A map document (a GBO file, see
@@ -11,11 +11,12 @@
 // a line (examples/map-editor/LineCommands.h); --commands takes them in a window too (to drive
 // it from a script on a display). The recent files are kept in the ini file FILE (default
 // map-editor.ini in the settings folder, see platform::IniFileFolder). It prints "ready PID" once
-// it follows the exchange.
+// it follows the exchange. --at places the window's top-left corner on the screen.
 #include <examples/map-editor/Layout.h>
 #include <examples/map-editor/LineCommands.h>
 #include <examples/map-editor/MapForm.h>
 #include <examples/map-editor/Session.h>
+#include <examples/shared/WindowPlace.h>
 
 #include <pixlark/ColorController.h>
 #include <platform/base/ProgramMain.h>
@@ -34,7 +35,8 @@
 
 namespace {
 
-constexpr std::string_view Usage = "map-editor [--exchange NAME] [--screenshot FILE] [MAP DOCUMENT | TILES.2bpp]";
+constexpr std::string_view Usage = "map-editor [--exchange NAME] [--screenshot FILE] [--commands] [--settings FILE] "
+                                   "[--at X,Y] [MAP DOCUMENT | TILES.2bpp]";
 
 struct TOptions {
     std::string Exchange = map_editor::DefaultExchange;
@@ -42,12 +44,13 @@ struct TOptions {
     std::string File = MAP_EDITOR_SAMPLE;
     bool Commands = false; // line commands also in a window
     std::string Settings; // empty: the default
+    std::optional<platform::TPoint> At; // where the window goes on the screen
 };
 
 TOptions ParseOptions(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    static constexpr std::string_view valueOptions[] = {"exchange", "screenshot", "settings"};
+    static constexpr std::string_view valueOptions[] = {"exchange", "screenshot", "settings", "at"};
     static constexpr std::string_view flagOptions[] = {"commands"};
     const platform::TProgramArgs parsed = platform::ParseProgramArgs(args, valueOptions, flagOptions);
     if (parsed.Positional.size() > 1)
@@ -60,6 +63,8 @@ TOptions ParseOptions(int argc, char** argv)
     options.Commands = parsed.Find("commands") != nullptr;
     if (const std::string* file = parsed.Find("settings"))
         options.Settings = *file;
+    if (const std::string* at = parsed.Find("at"))
+        options.At = examples_shared::ParseWindowPlace(*at);
     if (!parsed.Positional.empty())
         options.File = parsed.Positional.front();
     return options;
@@ -118,6 +123,8 @@ int Run(const TOptions& options)
     const bool opened = !document || form.OpenDocument(options.File);
     if (opened) {
         form.Follow(options.Exchange);
+        if (options.At)
+            form.SetBounds(options.At->X, options.At->Y, form.GetWidth(), form.GetHeight());
         form.ShowForm();
         if (options.Screenshot.empty())
             Serve(program, runner);
