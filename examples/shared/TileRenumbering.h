@@ -46,8 +46,7 @@ struct TTileRenumber {
     std::optional<uint32_t> Apply(uint32_t Old) const
     {
         switch (Kind) {
-        case TTileRenumberKind::Insert:
-            return Old >= A ? Old + B : Old;
+        case TTileRenumberKind::Insert: return Old >= A ? Old + B : Old;
         case TTileRenumberKind::Delete:
             if (Old < A)
                 return Old;

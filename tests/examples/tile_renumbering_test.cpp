@@ -18,14 +18,14 @@ struct TCase {
 TEST(TileRenumbering, CellsFollowTheirPicture)
 {
     const TCase Cases[] = {
-        {{TTileRenumberKind::Insert, 4, 2}, 3, 3},   {{TTileRenumberKind::Insert, 4, 2}, 4, 6},
-        {{TTileRenumberKind::Insert, 0, 1}, 0, 1},   {{TTileRenumberKind::Delete, 4, 2}, 3, 3},
+        {{TTileRenumberKind::Insert, 4, 2}, 3, 3},    {{TTileRenumberKind::Insert, 4, 2}, 4, 6},
+        {{TTileRenumberKind::Insert, 0, 1}, 0, 1},    {{TTileRenumberKind::Delete, 4, 2}, 3, 3},
         {{TTileRenumberKind::Delete, 4, 2}, 4, Gone}, {{TTileRenumberKind::Delete, 4, 2}, 5, Gone},
-        {{TTileRenumberKind::Delete, 4, 2}, 6, 4},   {{TTileRenumberKind::Move, 2, 5}, 2, 5},
-        {{TTileRenumberKind::Move, 2, 5}, 3, 2},     {{TTileRenumberKind::Move, 2, 5}, 5, 4},
-        {{TTileRenumberKind::Move, 2, 5}, 6, 6},     {{TTileRenumberKind::Move, 5, 2}, 5, 2},
-        {{TTileRenumberKind::Move, 5, 2}, 2, 3},     {{TTileRenumberKind::Move, 5, 2}, 4, 5},
-        {{TTileRenumberKind::Move, 5, 2}, 1, 1},     {{TTileRenumberKind::Move, 3, 3}, 3, 3},
+        {{TTileRenumberKind::Delete, 4, 2}, 6, 4},    {{TTileRenumberKind::Move, 2, 5}, 2, 5},
+        {{TTileRenumberKind::Move, 2, 5}, 3, 2},      {{TTileRenumberKind::Move, 2, 5}, 5, 4},
+        {{TTileRenumberKind::Move, 2, 5}, 6, 6},      {{TTileRenumberKind::Move, 5, 2}, 5, 2},
+        {{TTileRenumberKind::Move, 5, 2}, 2, 3},      {{TTileRenumberKind::Move, 5, 2}, 4, 5},
+        {{TTileRenumberKind::Move, 5, 2}, 1, 1},      {{TTileRenumberKind::Move, 3, 3}, 3, 3},
     };
     for (const TCase& C : Cases) {
         const auto Got = C.Notice.Apply(C.Old);
