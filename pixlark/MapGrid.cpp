@@ -384,7 +384,9 @@ TMapAreaView TMapGrid::AreaView() const
             FHorzBar->GetPosition(),
             FVertBar->GetPosition(),
             {SelZoneLeft, SelZoneTop, SelZoneRight, SelZoneBottom},
-            PropColors};
+            PropColors,
+            Grid,
+            DoubleMarkers};
 }
 
 void TMapGrid::Paint()
@@ -442,8 +444,7 @@ void TMapGrid::DrawTiles()
         return;
     const TMapAreaView view = AreaView();
     TMapGridArea area(*FShadow, view);
-    area.DrawCells(Grid, *FPictures); // and the grid lines in the same pass
-    DrawDoubleMarkers();
+    area.DrawCells(*FPictures); // and the grid lines and markers in the same pass
     FShadow->Draw(GetCanvas().GetHandle(), AreaLeft, AreaTop);
 }
 

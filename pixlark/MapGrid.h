@@ -160,6 +160,8 @@ protected:
     // next DrawTiles) as DrawTiles draws it (palette override and mirroring included) and
     // copied to its place on screen.
     void DrawSelTile(bool Selected);
+    // The crosses over the whole surface, when DoubleMarkers is on (DrawTiles draws them
+    // together with the cells).
     void DrawDoubleMarkers();
     // The number strips: every column (row) when they fit StripLimit, else the visible part.
     void BuildFixedRow();

@@ -132,6 +132,33 @@ void ComposeAnyLine(uint32_t* Line, const uint32_t* const* Cells, ptrdiff_t Offs
     }
 }
 
+// Count tile pixels, Step bytes apart from Source (negative when mirrored), into Out, each one
+// Scale surface pixels wide. Pixel values above 3 come from damaged tiles; they read as 3.
+template <int32_t Scale>
+void WritePixels(uint32_t* Out, const uint8_t* Source, ptrdiff_t Step, int32_t Count, const uint32_t* Colors)
+{
+    for (int32_t j = 0; j < Count; ++j, Out += Scale) {
+        const uint32_t color = Colors[std::min<uint8_t>(Source[j * Step], 3)];
+        for (int32_t k = 0; k < Scale; ++k)
+            Out[k] = color;
+    }
+}
+
+void WritePixels(int32_t Scale, uint32_t* Out, const uint8_t* Source, ptrdiff_t Step, int32_t Count,
+                 const uint32_t* Colors)
+{
+    switch (Scale) {
+    case 1: return WritePixels<1>(Out, Source, Step, Count, Colors);
+    case 2: return WritePixels<2>(Out, Source, Step, Count, Colors);
+    case 3: return WritePixels<3>(Out, Source, Step, Count, Colors);
+    case 4: return WritePixels<4>(Out, Source, Step, Count, Colors);
+    case 5: return WritePixels<5>(Out, Source, Step, Count, Colors);
+    case 6: return WritePixels<6>(Out, Source, Step, Count, Colors);
+    case 7: return WritePixels<7>(Out, Source, Step, Count, Colors);
+    default: return WritePixels<8>(Out, Source, Step, Count, Colors);
+    }
+}
+
 // What the pictures of one paint may take before they are forgotten and drawn again: about
 // the second-level cache of a current processor. A row of cells always fits, however large.
 constexpr size_t PictureBudget = size_t{1} << 18; // pixels
@@ -200,10 +227,7 @@ void TMapGridArea::DrawPicture(const TCellLook& Look, uint32_t* Picture) const
         } else {
             const int32_t tileRow = (Look.FlipY ? Cut.Rows - 1 - i : i) * Cut.Step;
             const uint8_t* source = Look.Tile->Pixels + tileRow * 32 + (Look.FlipX ? (Cut.Columns - 1) * Cut.Step : 0);
-            const ptrdiff_t step = Look.FlipX ? -Cut.Step : Cut.Step;
-            // Pixel values above 3 come from damaged tiles; they read as 3.
-            for (int32_t j = 0; j < Cut.Columns; ++j)
-                std::fill_n(out + j * Cut.Scale, Cut.Scale, Look.Colors[std::min<uint8_t>(source[j * step], 3)]);
+            WritePixels(Cut.Scale, out, source, Look.FlipX ? -Cut.Step : Cut.Step, Cut.Columns, Look.Colors);
         }
         if (Look.Lined)
             out[cw - 1] = GridLineColor;
@@ -215,8 +239,7 @@ void TMapGridArea::DrawPicture(const TCellLook& Look, uint32_t* Picture) const
         std::memcpy(last, last - cw, static_cast<size_t>(cw) * sizeof(uint32_t));
 }
 
-bool TMapGridArea::FindRowPictures(int32_t r, bool GridLines, TCellPictures& Pictures,
-                                   std::vector<const uint32_t*>& Cells) const
+bool TMapGridArea::FindRowPictures(int32_t r, TCellPictures& Pictures, std::vector<const uint32_t*>& Cells) const
 {
     const TGBMapType& map = View.Map;
     const int32_t row = View.Top + r;
@@ -240,7 +263,7 @@ bool TMapGridArea::FindRowPictures(int32_t r, bool GridLines, TCellPictures& Pic
             return false;
         if (fresh) {
             TCellLook look = LookOf(column, row, selected);
-            look.Lined = GridLines && inside;
+            look.Lined = View.GridLines && inside;
             DrawPicture(look, picture);
         }
         Cells[c] = picture;
@@ -253,8 +276,9 @@ bool TMapGridArea::FindRowPictures(int32_t r, bool GridLines, TCellPictures& Pic
 // surface row is the matching row of every cell's picture, one after the other; the surface
 // rows of one tile pixel row beyond the first are copies of it. Grid lines belong to the
 // pictures: a cell of the map has them on its last pixel column and row, which is exactly where
-// the lines run, and they end where the map does.
-void TMapGridArea::DrawCells(bool GridLines, TCellPictures& Pictures)
+// the lines run, and they end where the map does. The crosses of a row of cells are drawn while
+// its pixels are still in the cache.
+void TMapGridArea::DrawCells(TCellPictures& Pictures)
 {
     const int32_t width = Surface.GetWidth(), height = Surface.GetHeight();
     const int32_t cw = CellWidth(), ch = CellHeight();
@@ -264,18 +288,22 @@ void TMapGridArea::DrawCells(bool GridLines, TCellPictures& Pictures)
     std::vector<const uint32_t*> cells(static_cast<size_t>(columns));
     for (int32_t r = 0, top = 0; top < height; ++r, top += ch) {
         // Pictures are forgotten when full; a row of cells always fits on its own.
-        if (!FindRowPictures(r, GridLines, Pictures, cells)) {
+        if (!FindRowPictures(r, Pictures, cells)) {
             Pictures.Forget();
-            FindRowPictures(r, GridLines, Pictures, cells);
+            FindRowPictures(r, Pictures, cells);
         }
-        for (int32_t i = 0, y = top; i < ch && y < height; ++i, ++y) {
+        const int32_t bottom = std::min(top + ch, height);
+        for (int32_t y = top, previous = -1; y < bottom; ++y) {
             uint32_t* line = SurfaceRow(y);
-            const int32_t pictureRow = PictureRowOf(i, GridLines);
-            if (i > 0 && pictureRow == PictureRowOf(i - 1, GridLines))
+            const int32_t pictureRow = PictureRowOf(y - top, View.GridLines);
+            if (pictureRow == previous)
                 std::memcpy(line, SurfaceRow(y - 1), static_cast<size_t>(width) * sizeof(uint32_t));
             else
                 ComposeAnyLine(line, cells.data(), static_cast<ptrdiff_t>(pictureRow) * cw, cw, whole, cut);
+            previous = pictureRow;
         }
+        if (View.DoubleMarkers)
+            DrawDoubleMarkers(0, 0, platform::Rect(0, top, width, bottom));
     }
 }
 
@@ -286,22 +314,6 @@ void TMapGridArea::DrawCellAtCorner(int32_t Column, int32_t Row, bool Selected)
     const int32_t width = std::min(CellWidth(), Surface.GetWidth());
     for (int32_t i = 0; i < CellHeight() && i < Surface.GetHeight(); ++i)
         CopyRun(SurfaceRow(i), picture.data() + static_cast<ptrdiff_t>(PictureRowOf(i, false)) * CellWidth(), width);
-}
-
-void TMapGridArea::ClippedHorLine(int32_t X, int32_t Y, int32_t Length, const platform::TRect& Clip) const
-{
-    if (Y < Clip.Top || Y >= Clip.Bottom)
-        return;
-    const int32_t from = std::max(X, Clip.Left), to = std::min(X + Length, Clip.Right);
-    Surface.HorLine(from, Y, to - from, MarkerColor);
-}
-
-void TMapGridArea::ClippedVerLine(int32_t X, int32_t Y, int32_t Length, const platform::TRect& Clip) const
-{
-    if (X < Clip.Left || X >= Clip.Right)
-        return;
-    const int32_t from = std::max(Y, Clip.Top), to = std::min(Y + Length, Clip.Bottom);
-    Surface.VerLine(X, from, to - from, MarkerColor);
 }
 
 void TMapGridArea::DrawDoubleMarkers(int32_t OffsetX, int32_t OffsetY, const platform::TRect& Clip)
@@ -322,13 +334,23 @@ void TMapGridArea::DrawDoubleMarkers(int32_t OffsetX, int32_t OffsetY, const pla
     const int64_t lastColumn = std::min<int64_t>(nx, (clip.Right + OffsetX - ox) / step + 1);
     const int64_t firstRow = std::max<int64_t>(1, (clip.Top + OffsetY - 1 - oy) / step);
     const int64_t lastRow = std::min<int64_t>(ny, (clip.Bottom + OffsetY - oy) / step + 1);
-    for (int64_t r = firstRow; r <= lastRow; ++r)
-        for (int64_t c = firstColumn; c <= lastColumn; ++c) {
-            const int32_t cx = static_cast<int32_t>(c * step + ox - OffsetX);
-            const int32_t cy = static_cast<int32_t>(r * step + oy - OffsetY);
-            ClippedHorLine(cx - 1, cy, 3, clip);
-            ClippedVerLine(cx, cy - 1, 3, clip);
+    // A row of crosses is three surface rows: the bars across, and above and below them the
+    // ends of the strokes down.
+    for (int64_t r = firstRow; r <= lastRow; ++r) {
+        const int32_t cy = static_cast<int32_t>(r * step + oy - OffsetY);
+        for (int32_t dy = -1; dy <= 1; ++dy) {
+            if (cy + dy < clip.Top || cy + dy >= clip.Bottom)
+                continue;
+            uint32_t* line = SurfaceRow(cy + dy);
+            const int32_t reach = dy == 0 ? 1 : 0;
+            for (int64_t c = firstColumn; c <= lastColumn; ++c) {
+                const int32_t cx = static_cast<int32_t>(c * step + ox - OffsetX);
+                const int32_t to = std::min(cx + reach, clip.Right - 1);
+                for (int32_t x = std::max(cx - reach, clip.Left); x <= to; ++x)
+                    line[x] = MarkerColor;
+            }
         }
+    }
 }
 
 } // namespace pixlark

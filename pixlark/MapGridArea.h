@@ -45,6 +45,8 @@ struct TMapAreaView {
     int32_t Top;
     TMapZone Zone; // drawn in the selection colours
     bool PropColors; // colour group of each cell (cell byte 2) chosen
+    bool GridLines; // drawn with the cells
+    bool DoubleMarkers; // drawn with the cells
 };
 
 // One cell as it is drawn.
@@ -94,8 +96,8 @@ public:
     // modes, flag $10 mirrors left-right and $20 top-bottom; half-size cells take the tile's
     // own colour set and swap the two flags. With GridLines, black lines on the last pixel
     // column of every column of cells and the last pixel row of every row, ending at the map's
-    // right and bottom edge.
-    void DrawCells(bool GridLines, TCellPictures& Pictures);
+    // right and bottom edge; with DoubleMarkers, the crosses of DrawDoubleMarkers over them.
+    void DrawCells(TCellPictures& Pictures);
     // Red crosses at the corners of the map's 16 x 16-pixel blocks, none on its right or bottom
     // edge. The crosses are those of the view shifted by (-OffsetX, -OffsetY), and only their
     // pixels inside Clip (surface pixels) are drawn.
@@ -122,7 +124,7 @@ private:
     TCellLook LookOf(int32_t Column, int32_t Row, bool Selected) const;
     // The picture of every cell of surface row of cells r into Cells (drawing those that are
     // new); false when they did not all fit among the pictures.
-    bool FindRowPictures(int32_t r, bool GridLines, TCellPictures& Pictures, std::vector<const uint32_t*>& Cells) const;
+    bool FindRowPictures(int32_t r, TCellPictures& Pictures, std::vector<const uint32_t*>& Cells) const;
     // A picture holds each tile pixel row once, at the cell's width (the surface rows of a
     // zoomed pixel are copies of its first), and then the cell's last surface row, which grid
     // lines make black: PictureRows rows of CellWidth pixels.
@@ -131,8 +133,6 @@ private:
     int32_t PictureRowOf(int32_t i, bool GridLines) const;
     void DrawPicture(const TCellLook& Look, uint32_t* Picture) const;
     uint32_t* SurfaceRow(int32_t Y) const;
-    void ClippedHorLine(int32_t X, int32_t Y, int32_t Length, const platform::TRect& Clip) const;
-    void ClippedVerLine(int32_t X, int32_t Y, int32_t Length, const platform::TRect& Clip) const;
 
     corvane::TShadowCanvas& Surface;
     const TMapAreaView& View;
