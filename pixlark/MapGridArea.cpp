@@ -104,9 +104,11 @@ void CopyRun(uint32_t* Out, const uint32_t* In, int32_t Count)
 }
 
 // A surface row from row Offset of the pictures of its cells: Whole cells of Width pixels,
-// then the first Cut pixels of one more.
+// then the first Cut pixels of one more. Always inlined, so that it is built for the vector
+// unit of its caller.
 template <int32_t Width>
-void ComposeLine(uint32_t* Line, const uint32_t* const* Cells, ptrdiff_t Offset, int32_t Whole, int32_t Cut)
+[[gnu::always_inline]] inline void ComposeLine(uint32_t* Line, const uint32_t* const* Cells, ptrdiff_t Offset,
+                                               int32_t Whole, int32_t Cut)
 {
     for (int32_t c = 0; c < Whole; ++c, Line += Width)
         std::memcpy(Line, Cells[c] + Offset, Width * sizeof(uint32_t));
@@ -114,8 +116,17 @@ void ComposeLine(uint32_t* Line, const uint32_t* const* Cells, ptrdiff_t Offset,
         CopyRun(Line, Cells[Whole] + Offset, Cut);
 }
 
-void ComposeAnyLine(uint32_t* Line, const uint32_t* const* Cells, ptrdiff_t Offset, int32_t Width, int32_t Whole,
-                    int32_t Cut)
+// Composing rows is where a repaint spends its time. On x86-64 this loop is also built for the
+// wider vector units (one 64-byte move per row of a 16-pixel cell instead of four), and the
+// dynamic loader picks the build the processor can run (a GNU indirect function).
+#if defined(__x86_64__) && defined(__GLIBC__)
+#define MAPGRID_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define MAPGRID_VECTOR_CLONES
+#endif
+
+MAPGRID_VECTOR_CLONES void ComposeAnyLine(uint32_t* Line, const uint32_t* const* Cells, ptrdiff_t Offset, int32_t Width,
+                                          int32_t Whole, int32_t Cut)
 {
     // The usual cell widths get a copy of fixed size, a few moves inlined for each cell.
     switch (Width) {
@@ -277,7 +288,9 @@ bool TMapGridArea::FindRowPictures(int32_t r, TCellPictures& Pictures, std::vect
 // rows of one tile pixel row beyond the first are copies of it. Grid lines belong to the
 // pictures: a cell of the map has them on its last pixel column and row, which is exactly where
 // the lines run, and they end where the map does. The crosses of a row of cells are drawn while
-// its pixels are still in the cache.
+// its pixels are still in the cache. Rows go from the bottom up, which is ascending memory in
+// the bottom-up surface: one stream forward for the processor's prefetcher, and the order in
+// which the copy to the screen reads them.
 void TMapGridArea::DrawCells(TCellPictures& Pictures)
 {
     const int32_t width = Surface.GetWidth(), height = Surface.GetHeight();
@@ -286,18 +299,19 @@ void TMapGridArea::DrawCells(TCellPictures& Pictures)
     const int32_t whole = width / cw, cut = width % cw, columns = whole + (cut > 0);
     Pictures.Start(cw, PictureRows(), static_cast<size_t>(columns));
     std::vector<const uint32_t*> cells(static_cast<size_t>(columns));
-    for (int32_t r = 0, top = 0; top < height; ++r, top += ch) {
+    for (int32_t r = (height - 1) / ch; r >= 0; --r) {
+        const int32_t top = r * ch;
         // Pictures are forgotten when full; a row of cells always fits on its own.
         if (!FindRowPictures(r, Pictures, cells)) {
             Pictures.Forget();
             FindRowPictures(r, Pictures, cells);
         }
         const int32_t bottom = std::min(top + ch, height);
-        for (int32_t y = top, previous = -1; y < bottom; ++y) {
+        for (int32_t y = bottom - 1, previous = -1; y >= top; --y) {
             uint32_t* line = SurfaceRow(y);
             const int32_t pictureRow = PictureRowOf(y - top, View.GridLines);
             if (pictureRow == previous)
-                std::memcpy(line, SurfaceRow(y - 1), static_cast<size_t>(width) * sizeof(uint32_t));
+                std::memcpy(line, SurfaceRow(y + 1), static_cast<size_t>(width) * sizeof(uint32_t));
             else
                 ComposeAnyLine(line, cells.data(), static_cast<ptrdiff_t>(pictureRow) * cw, cw, whole, cut);
             previous = pictureRow;
