@@ -31,9 +31,9 @@ int32_t OverrideSet(uint16_t Palette, bool CGB)
 } // namespace
 
 TMapGridArea::TMapGridArea(corvane::TShadowCanvas& ASurface, const TMapAreaView& AView)
-    : Surface(ASurface), View(AView), Cut(Scale()), Face(corvane::GetShadowColor(platform::clBtnFace)),
-      CGB(AView.Colors.GetCGBSelected()), PlainColors(AView.Colors.GetCurShadowColorSets()),
-      SelectedColors(AView.Colors.GetCurShadowSelColorSets())
+    : Pixels(ASurface.GetPixelMemory()), Width(ASurface.GetWidth()), Height(ASurface.GetHeight()), View(AView),
+      Cut(Scale()), Face(corvane::GetShadowColor(platform::clBtnFace)), CGB(AView.Colors.GetCGBSelected()),
+      PlainColors(AView.Colors.GetCurShadowColorSets()), SelectedColors(AView.Colors.GetCurShadowSelColorSets())
 {}
 
 TMapGridArea::TCellScale TMapGridArea::Scale() const
@@ -41,14 +41,6 @@ TMapGridArea::TCellScale TMapGridArea::Scale() const
     if (View.Zoom > 0)
         return {View.TileWidth, View.TileHeight, 1, View.Zoom, 0x10, 0x20, true};
     return {View.TileWidth / 2, View.TileHeight / 2, 2, 1, 0x20, 0x10, false};
-}
-
-int32_t TMapGridArea::CellWidth() const { return Cut.Columns * Cut.Scale; }
-int32_t TMapGridArea::CellHeight() const { return Cut.Rows * Cut.Scale; }
-
-uint32_t* TMapGridArea::SurfaceRow(int32_t Y) const
-{
-    return Surface.GetPixelMemory() + static_cast<ptrdiff_t>(Surface.GetHeight() - 1 - Y) * Surface.GetWidth();
 }
 
 const TGBTile* TMapGridArea::TileOf(const TGBMapCell& Cell) const
@@ -190,7 +182,7 @@ void TCellPictures::Start(int32_t Width, int32_t Height, size_t MinCount)
     Size = static_cast<size_t>(Width) * static_cast<size_t>(Height);
     Capacity = std::max<size_t>({MinCount, PictureBudget / Size, 1});
     Pixels.resize(Capacity * Size);
-    const size_t slots = std::bit_ceil(2 * Capacity);
+    const size_t slots = std::bit_ceil(std::max<size_t>(2 * Capacity, 2));
     Slots.resize(slots);
     Shift = 64 - std::countr_zero(slots);
     Forget();
@@ -202,31 +194,7 @@ void TCellPictures::Forget()
     std::fill(Slots.begin(), Slots.end(), -1);
 }
 
-uint32_t* TCellPictures::Find(uint64_t Key, bool& Fresh)
-{
-    // Fibonacci hashing: the top bits of the key times 2^64 / golden ratio.
-    const size_t mask = Slots.size() - 1;
-    size_t slot = Shift < 64 ? static_cast<size_t>(Key * 0x9E3779B97F4A7C15u >> Shift) : 0;
-    for (; Slots[slot] >= 0; slot = (slot + 1) & mask)
-        if (Keys[static_cast<size_t>(Slots[slot])] == Key) {
-            Fresh = false;
-            return Pixels.data() + static_cast<size_t>(Slots[slot]) * Size;
-        }
-    if (Keys.size() == Capacity)
-        return nullptr;
-    // The table is never more than half full, so the search above always ends.
-    Slots[slot] = static_cast<int32_t>(Keys.size());
-    Keys.push_back(Key);
-    Fresh = true;
-    return Pixels.data() + (Keys.size() - 1) * Size;
-}
-
 int32_t TMapGridArea::PictureRows() const { return Cut.Rows + 1; }
-
-int32_t TMapGridArea::PictureRowOf(int32_t i, bool GridLines) const
-{
-    return GridLines && i == CellHeight() - 1 ? Cut.Rows : i / Cut.Scale;
-}
 
 void TMapGridArea::DrawPicture(const TCellLook& Look, uint32_t* Picture) const
 {
@@ -293,7 +261,7 @@ bool TMapGridArea::FindRowPictures(int32_t r, TCellPictures& Pictures, std::vect
 // which the copy to the screen reads them.
 void TMapGridArea::DrawCells(TCellPictures& Pictures)
 {
-    const int32_t width = Surface.GetWidth(), height = Surface.GetHeight();
+    const int32_t width = Width, height = Height;
     const int32_t cw = CellWidth(), ch = CellHeight();
     // Partly visible cells at the right and bottom are drawn too, cut at the surface's edge.
     const int32_t whole = width / cw, cut = width % cw, columns = whole + (cut > 0);
@@ -325,8 +293,8 @@ void TMapGridArea::DrawCellAtCorner(int32_t Column, int32_t Row, bool Selected)
 {
     std::vector<uint32_t> picture(static_cast<size_t>(CellWidth()) * static_cast<size_t>(PictureRows()));
     DrawPicture(LookOf(Column, Row, Selected), picture.data());
-    const int32_t width = std::min(CellWidth(), Surface.GetWidth());
-    for (int32_t i = 0; i < CellHeight() && i < Surface.GetHeight(); ++i)
+    const int32_t width = std::min(CellWidth(), Width);
+    for (int32_t i = 0; i < CellHeight() && i < Height; ++i)
         CopyRun(SurfaceRow(i), picture.data() + static_cast<ptrdiff_t>(PictureRowOf(i, false)) * CellWidth(), width);
 }
 
@@ -342,8 +310,7 @@ void TMapGridArea::DrawDoubleMarkers(int32_t OffsetX, int32_t OffsetY, const pla
     const int32_t ox = -1 - (View.TileWidth == 8 ? (View.Left % 2) * s : 0);
     const int32_t oy = -1 - (View.TileHeight == 8 ? (View.Top % 2) * s : 0);
     // Only the crosses that reach into Clip: a cross covers its centre and one pixel each way.
-    const platform::TRect clip =
-        platform::Intersect(Clip, platform::Rect(0, 0, Surface.GetWidth(), Surface.GetHeight()));
+    const platform::TRect clip = platform::Intersect(Clip, platform::Rect(0, 0, Width, Height));
     const int64_t firstColumn = std::max<int64_t>(1, (clip.Left + OffsetX - 1 - ox) / step);
     const int64_t lastColumn = std::min<int64_t>(nx, (clip.Right + OffsetX - ox) / step + 1);
     const int64_t firstRow = std::max<int64_t>(1, (clip.Top + OffsetY - 1 - oy) / step);

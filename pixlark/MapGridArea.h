@@ -70,8 +70,25 @@ public:
     void Start(int32_t Width, int32_t Height, size_t MinCount);
     void Forget();
     // The picture of Key; Fresh tells that it is new and still to be drawn. nullptr when a new
-    // one does not fit. Valid until the next Start or Forget.
-    uint32_t* Find(uint64_t Key, bool& Fresh);
+    // one does not fit. Valid until the next Start or Forget. Inline: it runs for every cell.
+    uint32_t* Find(uint64_t Key, bool& Fresh)
+    {
+        // Fibonacci hashing: the top bits of the key times 2^64 / golden ratio. The table is
+        // never more than half full, so the search ends.
+        const size_t mask = Slots.size() - 1;
+        size_t slot = static_cast<size_t>(Key * 0x9E3779B97F4A7C15u >> Shift);
+        for (; Slots[slot] >= 0; slot = (slot + 1) & mask)
+            if (Keys[static_cast<size_t>(Slots[slot])] == Key) {
+                Fresh = false;
+                return Pixels.data() + static_cast<size_t>(Slots[slot]) * Size;
+            }
+        if (Keys.size() == Capacity)
+            return nullptr;
+        Slots[slot] = static_cast<int32_t>(Keys.size());
+        Keys.push_back(Key);
+        Fresh = true;
+        return Pixels.data() + (Keys.size() - 1) * Size;
+    }
 
 private:
     size_t Size = 0; // pixels of one picture
@@ -79,7 +96,7 @@ private:
     std::vector<uint32_t> Pixels; // Capacity pictures
     std::vector<uint64_t> Keys; // the key of each picture drawn so far
     std::vector<int32_t> Slots; // open-addressed table of indexes into Keys, -1 for free
-    int32_t Shift = 0; // 64 - log2 of the table's size
+    int32_t Shift = 63; // 64 - log2 of the table's size (at least 2 slots)
 };
 
 class TMapGridArea {
@@ -87,8 +104,8 @@ public:
     TMapGridArea(corvane::TShadowCanvas& Surface, const TMapAreaView& View);
 
     // Surface size of one cell: Zoom x the tile, or half the tile at zoom 0.
-    int32_t CellWidth() const;
-    int32_t CellHeight() const;
+    int32_t CellWidth() const { return Cut.Columns * Cut.Scale; }
+    int32_t CellHeight() const { return Cut.Rows * Cut.Scale; }
 
     // Every cell that touches the surface, from pictures of its distinct looks kept in
     // Pictures. Cells outside the map, and cells naming a tile that is not in the set, are
@@ -130,11 +147,16 @@ private:
     // lines make black: PictureRows rows of CellWidth pixels.
     int32_t PictureRows() const;
     // The picture row that surface row i of a cell shows.
-    int32_t PictureRowOf(int32_t i, bool GridLines) const;
+    int32_t PictureRowOf(int32_t i, bool GridLines) const
+    {
+        return GridLines && i == CellHeight() - 1 ? Cut.Rows : i / Cut.Scale;
+    }
     void DrawPicture(const TCellLook& Look, uint32_t* Picture) const;
-    uint32_t* SurfaceRow(int32_t Y) const;
+    uint32_t* SurfaceRow(int32_t Y) const { return Pixels + static_cast<ptrdiff_t>(Height - 1 - Y) * Width; }
 
-    corvane::TShadowCanvas& Surface;
+    uint32_t* const Pixels; // the surface's, bottom-up rows
+    const int32_t Width;
+    const int32_t Height;
     const TMapAreaView& View;
     const TCellScale Cut;
     const uint32_t Face; // the empty cell's button face as a surface pixel
