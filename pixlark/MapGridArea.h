@@ -58,11 +58,12 @@ struct TCellLook {
     bool Lined = false; // black on its last pixel column and row: a cell of the map under grid lines
 };
 
-// The pictures of the cells of one paint, each drawn once (rows top-down, without gaps; see
-// TMapGridArea for what a picture holds) and found again by a key made of what decides a cell's look, so that a cell is
-// drawn by copying rows of its picture. Maps repeat a few tiles over and over, which makes this
-// the cheap way to fill a large surface. The grid keeps one between paints only to reuse its
-// memory: tiles and colours may change between two paints, so every paint starts it afresh.
+// The pictures of the cells of one paint, each drawn once (rows top-down, without gaps; what
+// a picture holds is TMapGridArea's) and found again by a key made of what decides a cell's
+// look, so that a cell is drawn by copying rows of its picture. Maps repeat a few tiles over
+// and over, which makes this the cheap way to fill a large surface. The grid keeps one between
+// paints only to reuse its memory: tiles and colours may change between two paints, so every
+// paint starts it afresh.
 class TCellPictures {
 public:
     // Forgets every picture; pictures of Width x Height pixels from now on, room for at least
