@@ -190,8 +190,8 @@ void TCellPictures::Start(int32_t Width, int32_t Height, size_t MinCount)
 
 void TCellPictures::Forget()
 {
-    Keys.clear();
-    std::fill(Slots.begin(), Slots.end(), -1);
+    Count = 0;
+    std::fill(Slots.begin(), Slots.end(), TSlot{});
 }
 
 int32_t TMapGridArea::PictureRows() const { return Cut.Rows + 1; }

@@ -78,25 +78,28 @@ public:
         // never more than half full, so the search ends.
         const size_t mask = Slots.size() - 1;
         size_t slot = static_cast<size_t>(Key * 0x9E3779B97F4A7C15u >> Shift);
-        for (; Slots[slot] >= 0; slot = (slot + 1) & mask)
-            if (Keys[static_cast<size_t>(Slots[slot])] == Key) {
+        for (; Slots[slot].Index >= 0; slot = (slot + 1) & mask)
+            if (Slots[slot].Key == Key) {
                 Fresh = false;
-                return Pixels.data() + static_cast<size_t>(Slots[slot]) * Size;
+                return Pixels.data() + static_cast<size_t>(Slots[slot].Index) * Size;
             }
-        if (Keys.size() == Capacity)
+        if (Count == Capacity)
             return nullptr;
-        Slots[slot] = static_cast<int32_t>(Keys.size());
-        Keys.push_back(Key);
+        Slots[slot] = {Key, static_cast<int32_t>(Count)};
         Fresh = true;
-        return Pixels.data() + (Keys.size() - 1) * Size;
+        return Pixels.data() + Count++ * Size;
     }
 
 private:
+    struct TSlot {
+        uint64_t Key = 0;
+        int32_t Index = -1; // of the picture, -1 for a free slot
+    };
     size_t Size = 0; // pixels of one picture
     size_t Capacity = 0; // pictures that fit at once
+    size_t Count = 0; // pictures drawn so far
     std::vector<uint32_t> Pixels; // Capacity pictures
-    std::vector<uint64_t> Keys; // the key of each picture drawn so far
-    std::vector<int32_t> Slots; // open-addressed table of indexes into Keys, -1 for free
+    std::vector<TSlot> Slots; // open-addressed table of the pictures' keys
     int32_t Shift = 63; // 64 - log2 of the table's size (at least 2 slots)
 };
 
