@@ -64,7 +64,8 @@ void RowSeparator(TCanvas& canvas, int32_t y)
 TMapGrid::TMapGrid(platform::TComponent* AOwner)
     : platform::TCustomControl(AOwner), FHorzBar(new platform::TScrollBar(this)),
       FVertBar(new platform::TScrollBar(this)), FShadow(std::make_unique<corvane::TShadowCanvas>(500, 400)),
-      FFixedRow(std::make_unique<platform::TBitmap>()), FFixedCol(std::make_unique<platform::TBitmap>())
+      FPictures(std::make_unique<TCellPictures>()), FFixedRow(std::make_unique<platform::TBitmap>()),
+      FFixedCol(std::make_unique<platform::TBitmap>())
 {
     // Only a left-button zone drag captures the mouse; a right-button drag does not.
     ControlStyle &= ~platform::csCaptureMouse;
@@ -383,7 +384,9 @@ TMapAreaView TMapGrid::AreaView() const
             FHorzBar->GetPosition(),
             FVertBar->GetPosition(),
             {SelZoneLeft, SelZoneTop, SelZoneRight, SelZoneBottom},
-            PropColors};
+            PropColors,
+            Grid,
+            DoubleMarkers};
 }
 
 void TMapGrid::Paint()
@@ -441,8 +444,7 @@ void TMapGrid::DrawTiles()
         return;
     const TMapAreaView view = AreaView();
     TMapGridArea area(*FShadow, view);
-    area.DrawCells(Grid); // and the grid lines in the same pass
-    DrawDoubleMarkers();
+    area.DrawCells(*FPictures); // and the grid lines and markers in the same pass
     FShadow->Draw(GetCanvas().GetHandle(), AreaLeft, AreaTop);
 }
 

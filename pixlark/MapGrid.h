@@ -25,6 +25,7 @@ class TShadowCanvas;
 namespace pixlark {
 
 struct TMapAreaView;
+class TCellPictures;
 
 // The two lines shown in place of the cells while there is no tile set to draw them with.
 extern const std::string MapGridNoTileset; // "No tileset selected."
@@ -159,6 +160,8 @@ protected:
     // next DrawTiles) as DrawTiles draws it (palette override and mirroring included) and
     // copied to its place on screen.
     void DrawSelTile(bool Selected);
+    // The crosses over the whole surface, when DoubleMarkers is on (DrawTiles draws them
+    // together with the cells).
     void DrawDoubleMarkers();
     // The number strips: every column (row) when they fit StripLimit, else the visible part.
     void BuildFixedRow();
@@ -188,6 +191,7 @@ private:
     platform::TScrollBar* FVertBar;
     bool FBothBars = false;
     std::unique_ptr<corvane::TShadowCanvas> FShadow; // exactly the tile area's size
+    std::unique_ptr<TCellPictures> FPictures; // DrawTiles' memory, kept between paints
     std::unique_ptr<platform::TBitmap> FFixedRow; // column numbers, 16 pixels high
     std::unique_ptr<platform::TBitmap> FFixedCol; // row numbers, 26 pixels wide
     platform::TList* FTileData = nullptr;

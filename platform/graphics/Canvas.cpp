@@ -140,9 +140,14 @@ void TCanvas::BlitSurface(const TSurface& source, TPoint sourceTopLeft, TRect de
 void TCanvas::CopyRows(const uint32_t* firstRow, ptrdiff_t stride, const TRect& destRect,
                        std::optional<uint32_t> transparent)
 {
+    // A bottom-up block (negative stride) is copied from its last row up, so that the source is
+    // read in ascending memory order: on a surface-sized copy that streams markedly faster
+    // than reading each row from below the one before.
+    const bool upwards = stride < 0;
     for (const TRect& clip : Clip) {
         const TRect part = Intersect(Intersect(destRect, clip), Surface->BoundsRect());
-        for (int32_t y = part.Top; y < part.Bottom; ++y) {
+        for (int32_t k = 0; k < part.Height(); ++k) {
+            const int32_t y = upwards ? part.Bottom - 1 - k : part.Top + k;
             const uint32_t* src = firstRow + (y - destRect.Top) * stride + (part.Left - destRect.Left);
             uint32_t* dst = Surface->Row(y) + part.Left;
             if (!transparent) {

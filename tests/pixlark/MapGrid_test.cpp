@@ -3,6 +3,7 @@
 #include "ViewHarness.h"
 
 #include <pixlark/ColorController.h>
+#include <pixlark/MapGridArea.h>
 #include <platform/base/List.h>
 #include <platform/ui/Application.h>
 
@@ -63,6 +64,41 @@ TPoint Shifted(TPoint p, int32_t dx, int32_t dy) { return {p.X + dx, p.Y + dy}; 
 
 Event Before(int32_t x, int32_t y, platform::TMouseButton button) { return {"before", x, y, button}; }
 Event After(int32_t l, int32_t t, int32_t r, int32_t b) { return {"after", 0, 0, platform::mbLeft, l, t, r, b}; }
+
+// The pictures of one paint: each key finds its own picture again, until they are forgotten;
+// when no new one fits the lookup says so, but a row of cells (the least asked for) always fits.
+TEST(CellPictures, FindEachKeyAgainUntilForgotten)
+{
+    TCellPictures pictures;
+    pictures.Start(64, 65, 3);
+    std::map<uint64_t, uint32_t*> found;
+    bool fresh = false;
+    for (uint64_t key = 0;; ++key) {
+        ASSERT_LT(key, 100000u) << "never full";
+        uint32_t* picture = pictures.Find(key << 16, fresh);
+        if (!picture)
+            break;
+        EXPECT_TRUE(fresh) << key;
+        found[key << 16] = picture;
+    }
+    EXPECT_GE(found.size(), 3u);
+    std::set<uint32_t*> places;
+    for (const auto& [key, picture] : found) {
+        EXPECT_EQ(pictures.Find(key, fresh), picture) << key;
+        EXPECT_FALSE(fresh) << key;
+        places.insert(picture);
+    }
+    ASSERT_EQ(places.size(), found.size());
+    for (auto p = places.begin(); std::next(p) != places.end(); ++p)
+        EXPECT_GE(*std::next(p) - *p, 64 * 65) << "pictures overlap";
+    pictures.Forget();
+    EXPECT_NE(pictures.Find(found.rbegin()->first + 1, fresh), nullptr);
+    EXPECT_TRUE(fresh);
+
+    pictures.Start(256, 257, 9);
+    for (uint64_t key = 0; key < 9; ++key)
+        EXPECT_NE(pictures.Find(key, fresh), nullptr) << key;
+}
 
 class MapGridTest : public ViewTest {
 protected:
@@ -664,6 +700,25 @@ TEST_F(MapGridTest, CellsShowTheirTilesAtEveryZoom)
                               std::to_string(c.tileHeight) + " tiles, mode " + std::to_string(c.mode) + ", cells " +
                               std::to_string(kind));
         }
+}
+
+// At zoom 8 with 32 x 32 tiles a 2000 x 1100 grid shows more distinct cells than one paint's
+// cell pictures hold at once: they are forgotten and drawn again on the way.
+TEST_F(MapGridTest, MoreDistinctCellsThanOnePaintsPicturesHold)
+{
+    Form->SetBounds(0, 0, 2100, 1200);
+    Controller->ColorMode = gbcmGBC;
+    Grid->PropColors = true;
+    Grid->Grid = true;
+    Configure(32, 32, 12, 30, 30, ckVaried);
+    Grid->SetZoomFactor(8);
+    Resize(2000, 1100);
+    Grid->SetSelZone(1, 1);
+    Grid->AddSelZone(2, 3);
+    ExpectPicture(*Grid, GridPicture([&](int32_t ax, int32_t ay) {
+        return ax % ZW() == ZW() - 1 || ay % ZH() == ZH() - 1 ? Black : AreaPixel(ax, ay);
+    }),
+                  "40 cells of 256 x 256 pixels");
 }
 
 // A row of alike cells that ends exactly at the surface's right edge: the last cell's pixels
