@@ -36,10 +36,10 @@ std::string OneLine(std::string Text)
 std::optional<std::pair<uint16_t, platform::TShiftState>> ParseKey(const std::string& Spec)
 {
     static constexpr std::pair<const char*, uint16_t> names[] = {
-        {"up", platform::VK_UP},         {"down", platform::VK_DOWN},     {"left", platform::VK_LEFT},
-        {"right", platform::VK_RIGHT},   {"return", platform::VK_RETURN}, {"escape", platform::VK_ESCAPE},
-        {"tab", platform::VK_TAB},       {"delete", platform::VK_DELETE}, {"insert", platform::VK_INSERT},
-        {"back", platform::VK_BACK},     {"home", platform::VK_HOME},     {"end", platform::VK_END},
+        {"up", platform::VK_UP},        {"down", platform::VK_DOWN},     {"left", platform::VK_LEFT},
+        {"right", platform::VK_RIGHT},  {"return", platform::VK_RETURN}, {"escape", platform::VK_ESCAPE},
+        {"tab", platform::VK_TAB},      {"delete", platform::VK_DELETE}, {"insert", platform::VK_INSERT},
+        {"back", platform::VK_BACK},    {"home", platform::VK_HOME},     {"end", platform::VK_END},
         {"pageup", platform::VK_PRIOR}, {"pagedown", platform::VK_NEXT},
     };
     std::string rest = platform::LowerCase(Spec);

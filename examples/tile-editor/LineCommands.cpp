@@ -19,7 +19,8 @@ bool TLineCommands::Run(const std::string& Command, std::istringstream&)
     if (Command == "tiles") {
         const std::string& file = Form.GetFileName();
         TLineDriver::Print("tiles " + std::to_string(Form.GetTiles().GetCount()) + " " +
-                           std::to_string(Form.SelectedIndex()) + " " + std::string(pixlark::GBTileSizeNames[Form.GetTileSize()].substr(4)) +
+                           std::to_string(Form.SelectedIndex()) + " " +
+                           std::string(pixlark::GBTileSizeNames[Form.GetTileSize()].substr(4)) +
                            (Form.IsModified() ? " modified " : " saved ") + (file.empty() ? std::string("-") : file));
     } else if (Command == "status") {
         TLineDriver::Print("status " + Form.GetStatusText());

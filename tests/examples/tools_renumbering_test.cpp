@@ -11,8 +11,8 @@
 
 #include <sstream>
 #include <string>
-#include <utility>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 namespace {
