@@ -32,8 +32,8 @@ std::string OneLine(std::string Text)
     return Text;
 }
 
-// "ctrl+shift+s" as a key and the modifiers held; nothing for a spec that names no key.
-std::optional<std::pair<uint16_t, platform::TShiftState>> ParseKey(const std::string& Spec)
+// "ctrl+shift+s" as a key and the modifiers held; nothing for a name that names no key.
+std::optional<std::pair<uint16_t, platform::TShiftState>> ParseKey(const std::string& Name)
 {
     static constexpr std::pair<const char*, uint16_t> names[] = {
         {"up", platform::VK_UP},        {"down", platform::VK_DOWN},     {"left", platform::VK_LEFT},
@@ -42,7 +42,7 @@ std::optional<std::pair<uint16_t, platform::TShiftState>> ParseKey(const std::st
         {"back", platform::VK_BACK},    {"home", platform::VK_HOME},     {"end", platform::VK_END},
         {"pageup", platform::VK_PRIOR}, {"pagedown", platform::VK_NEXT},
     };
-    std::string rest = platform::LowerCase(Spec);
+    std::string rest = platform::LowerCase(Name);
     platform::TShiftState shift = 0;
     for (const auto& [prefix, state] : {std::pair{"ctrl+", platform::ssCtrl}, std::pair{"shift+", platform::ssShift},
                                         std::pair{"alt+", platform::ssAlt}})
@@ -138,11 +138,11 @@ void TLineDriver::Run(const std::string& Line)
     if (OnCommand && OnCommand(command, words))
         return;
     if (command == "key" || command == "post") {
-        std::string spec;
-        words >> spec;
-        const auto key = ParseKey(spec);
+        std::string keyName;
+        words >> keyName;
+        const auto key = ParseKey(keyName);
         if (!key)
-            return Print("error: no key " + spec);
+            return Print("error: no key " + keyName);
         platform::TInputEvent down;
         down.Kind = platform::ikKeyDown;
         down.Window = ActiveForm().GetHandle();
@@ -154,11 +154,11 @@ void TLineDriver::Run(const std::string& Line)
             platform::DispatchInput(down);
             platform::DispatchInput(up);
             platform::Application->ProcessMessages();
-            Print("key " + spec);
+            Print("key " + keyName);
         } else if (platform::THeadlessBackend* headless = Headless()) {
             headless->Inject(down);
             headless->Inject(up);
-            Print("posted " + spec);
+            Print("posted " + keyName);
         } else {
             Print("error: post needs the headless backend");
         }

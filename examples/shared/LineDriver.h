@@ -2,12 +2,12 @@
 // is one command, each answer one line of standard output. Input goes through the platform's
 // input path as a person's would; message boxes and file dialogs are answered from what the
 // commands queued, and each is reported as it comes up. The commands every editor takes:
-//   key SPEC        presses and releases a key in the active window and prints "key SPEC": a
+//   key KEY        presses and releases a key in the active window and prints "key KEY": a
 //                   letter or digit, or up, down, left, right, return, escape, tab, insert,
 //                   delete, back, home, end, f1..f12, after ctrl+, shift+ and alt+ as held
-//   post SPEC       the same key, queued for the loop (for one that opens a modal form; the
+//   post KEY       the same key, queued for the loop (for one that opens a modal form; the
 //                   driver must wait for what the form reports before it sends more); prints
-//                   "posted SPEC"
+//                   "posted KEY"
 //   type TEXT       types the characters of TEXT into the active window ("\b" a backspace);
 //                   prints "typed"
 //   answer box yes|no|cancel|ok   the next message box's answer ("box CAPTION: TEXT -> ANSWER");

@@ -91,7 +91,7 @@ public:
     void Command(const std::string& line) { Process.Command(line); }
     // The command's own answer (its first word), after any boxes and dialogs it brought up.
     void Do(const std::string& line) { Ask(line, line.substr(0, line.find(' '))); }
-    void Key(const std::string& spec) { Ask("key " + spec, "key"); }
+    void Key(const std::string& keyName) { Ask("key " + keyName, "key"); }
     // What "cell C R" says after the place: tile, flags, palette and the property values.
     std::string Cell(int32_t c, int32_t r)
     {

@@ -62,7 +62,7 @@ public:
         platform::LoadSurfaceFromPng(shot, file);
         return shot;
     }
-    void TileKey(const std::string& spec) { Tiles.Ask("key " + spec, "key"); }
+    void TileKey(const std::string& keyName) { Tiles.Ask("key " + keyName, "key"); }
     // The tile editor's tile count and selected tile.
     std::pair<int32_t, int32_t> TileCount()
     {
