@@ -34,7 +34,7 @@ gbtool=build/tools/gbtool/gbtool
 
 if [ -z "$headless" ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # The map editor starts first, so that it hears the tile editor's first publication.
-  "$bin/map-editor/map-editor" --at 660,40 "$map" &
+  "$bin/map-editor/map-editor" --at 500,40 "$map" &
   map_pid=$!
   trap 'kill $map_pid 2>/dev/null || true' EXIT
   sleep 1
