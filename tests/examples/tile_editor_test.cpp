@@ -132,7 +132,10 @@ protected:
     }
     bool CaptionMarksChanges() const { return Form().GetCaption().find(" *") != std::string::npos; }
 
-    ipctest::TTestSession Session;
+    // One session for all the tests a process runs: a process joins its session once.
+    static void SetUpTestSuite() { Session = std::make_unique<ipctest::TTestSession>(); }
+    static void TearDownTestSuite() { Session.reset(); }
+    static inline std::unique_ptr<ipctest::TTestSession> Session;
     std::unique_ptr<tile_editor::TEditorProgram> Editor;
     std::vector<TShownBox> Boxes;
     int32_t Answer = platform::IDCANCEL;
@@ -476,6 +479,16 @@ TEST_F(TileEditor, RefusesAnExportBeyondTheTileMemoryWithItsMessage)
     EXPECT_EQ(Boxes[0].Text, "385 tiles of 8x8 pixels, more than the 384 of DMG video memory");
     EXPECT_EQ(Dialogs.size(), 1u) << "no file is asked for";
     EXPECT_TRUE(testfiles::ReadBytes(*Chosen).empty());
+
+    // The Game Boy Color's two banks hold them.
+    platform::testing::WhenWaiting([](platform::TCustomForm& Active) {
+        dynamic_cast<tile_editor::TExportForm&>(Active).GetTargetBox().SetItemIndex(1);
+        platform::testing::Key(Active, platform::VK_RETURN);
+    });
+    Chosen = PathOf("gbc.2bpp");
+    Key('E', ssCtrl);
+    EXPECT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(testfiles::ReadBytes(*Chosen), Bytes(385 * 16, 0));
 }
 
 // Listens in this process, as a map editor would in its own, to the renumbering notice and to
