@@ -1,7 +1,6 @@
 #include <examples/map-editor/MapExport.h>
 
 #include <pixlark/GBPicture.h>
-#include <platform/base/FileReplacement.h>
 #include <platform/base/Stream.h>
 #include <platform/graphics/Png.h>
 
@@ -46,16 +45,6 @@ std::vector<uint8_t> MakeExport(const TExportChoice& Choice, const TExportSource
     if (Choice.Packing == pixlark::gbepPacked)
         comment += ", packed into " + std::to_string(bytes.size());
     return pixlark::FormatDataArray(bytes, Choice.Format, Choice.Name, comment);
-}
-
-void WriteExportFile(const std::string& FileName, const std::vector<uint8_t>& Bytes)
-{
-    platform::TFileReplacement replacement(FileName);
-    {
-        platform::TFileStream out(replacement.GetNewFileName(), platform::fmCreate);
-        out.Write(Bytes.data(), static_cast<int32_t>(Bytes.size()));
-    }
-    replacement.Commit();
 }
 
 } // namespace map_editor

@@ -43,7 +43,5 @@ std::string ExportExtension(const TExportChoice& Choice);
 // The bytes of the export's file. Raises the refusals of the exports (EGBExport, with the
 // budget's message), of GBPack, of the array writer and of the picture renderer.
 std::vector<uint8_t> MakeExport(const TExportChoice& Choice, const TExportSource& Source);
-// Replaces FileName by Bytes once they are all written (platform::TFileReplacement).
-void WriteExportFile(const std::string& FileName, const std::vector<uint8_t>& Bytes);
 
 } // namespace map_editor

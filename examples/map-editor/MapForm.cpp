@@ -13,6 +13,7 @@
 #include <pixlark/GBTileSet.h>
 #include <pixlark/MapGrid.h>
 #include <pixlark/gbtlst.h>
+#include <platform/base/FileReplacement.h>
 #include <platform/base/StrUtils.h>
 #include <platform/ui/Edit.h>
 #include <platform/ui/FileDialog.h>
@@ -817,7 +818,7 @@ void TMapForm::ExportMap()
     if (!chosen)
         return;
     try {
-        WriteExportFile(*chosen, bytes);
+        platform::ReplaceFileWith(*chosen, bytes);
     } catch (const platform::Exception& e) {
         ShowError(e.what());
         return;

@@ -85,23 +85,23 @@ void TEditHistory::Record(TEditStep Before)
     Redos.clear();
 }
 
-TEditStep TEditHistory::Undo(TEditStep Current)
+namespace {
+
+// The last step of From, with Current (the state now) put on To under the same notice.
+TEditStep Take(std::vector<TEditStep>& From, std::vector<TEditStep>& To, TEditStep Current)
 {
-    TEditStep back = std::move(Undos.back());
-    Undos.pop_back();
-    Current.Renumber = back.Renumber;
-    Redos.push_back(std::move(Current));
-    return back;
+    TEditStep taken = std::move(From.back());
+    From.pop_back();
+    Current.Renumber = taken.Renumber;
+    To.push_back(std::move(Current));
+    return taken;
 }
 
-TEditStep TEditHistory::Redo(TEditStep Current)
-{
-    TEditStep forward = std::move(Redos.back());
-    Redos.pop_back();
-    Current.Renumber = forward.Renumber;
-    Undos.push_back(std::move(Current));
-    return forward;
-}
+} // namespace
+
+TEditStep TEditHistory::Undo(TEditStep Current) { return Take(Undos, Redos, std::move(Current)); }
+
+TEditStep TEditHistory::Redo(TEditStep Current) { return Take(Redos, Undos, std::move(Current)); }
 
 void TEditHistory::Clear()
 {

@@ -14,6 +14,7 @@
 #include <pixlark/gbpgrd.h>
 #include <pixlark/gbshow.h>
 #include <pixlark/gbtlst.h>
+#include <platform/base/FileReplacement.h>
 #include <platform/base/List.h>
 #include <platform/ui/Clipboard.h>
 #include <platform/ui/FileDialog.h>
@@ -706,7 +707,7 @@ void TEditorForm::FileExport()
     if (!name)
         return;
     try {
-        WriteExportFile(*name, data);
+        platform::ReplaceFileWith(*name, data);
     } catch (const std::exception& e) {
         ShowError(e.what());
     }

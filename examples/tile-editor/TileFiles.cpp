@@ -4,7 +4,6 @@
 #include <pixlark/GBTileSet.h>
 #include <pixlark/GBTiles2bpp.h>
 #include <platform/base/Exception.h>
-#include <platform/base/FileReplacement.h>
 #include <platform/base/List.h>
 #include <platform/base/Stream.h>
 
@@ -64,17 +63,6 @@ void ImportTiles(const std::string& FileName, platform::TList& Tiles)
     for (int32_t n = 0; n < read.Tiles.GetCount(); ++n)
         Tiles.Add(read.Tiles.Get(n));
     read.Tiles.Clear(); // the records are the caller's now
-}
-
-void WriteExportFile(const std::string& FileName, const std::vector<uint8_t>& Data)
-{
-    platform::TFileReplacement replacement(FileName);
-    {
-        platform::TFileStream out(replacement.GetNewFileName(), platform::fmCreate);
-        if (!Data.empty())
-            out.Write(Data.data(), static_cast<int32_t>(Data.size()));
-    }
-    replacement.Commit();
 }
 
 } // namespace tile_editor

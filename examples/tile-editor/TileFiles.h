@@ -28,7 +28,4 @@ TTileFileKind TileFileKind(const std::string& FileName);
 // for a file without any; nothing is added then.
 void ImportTiles(const std::string& FileName, platform::TList& Tiles);
 
-// Writes Data as FileName (platform::TFileReplacement: complete or not at all).
-void WriteExportFile(const std::string& FileName, const std::vector<uint8_t>& Data);
-
 } // namespace tile_editor

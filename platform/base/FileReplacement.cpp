@@ -1,6 +1,7 @@
 #include <platform/base/FileReplacement.h>
 
 #include <platform/base/Exception.h>
+#include <platform/base/Stream.h>
 #include <platform/base/UniqueFd.h>
 
 #include <fcntl.h>
@@ -106,6 +107,18 @@ void TFileReplacement::Commit()
         RaiseWrite(FDisplay, errno);
     FCommitted = true;
     SyncPath(FolderOf(FTarget), O_RDONLY | O_DIRECTORY, FDisplay);
+}
+
+void ReplaceFileWith(const std::string& FileName, std::span<const uint8_t> Bytes, unsigned NewFileMode)
+{
+    TFileReplacement replacement(FileName, NewFileMode);
+    {
+        TFileStream out(replacement.GetNewFileName(), fmCreate);
+        if (!Bytes.empty())
+            out.Write(Bytes.data(), static_cast<int32_t>(Bytes.size()));
+        out.Flush(); // a full disk is told here, by the stream, naming the file
+    }
+    replacement.Commit();
 }
 
 } // namespace platform

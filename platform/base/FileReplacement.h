@@ -3,6 +3,8 @@
 // after a crash, finds the old file or the new one and never a mix of the two.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace platform {
@@ -33,5 +35,9 @@ private:
     std::string FNewName;
     bool FCommitted = false;
 };
+
+// FileName's content replaced by Bytes as TFileReplacement does it: the old file or the new one,
+// never a part. Raises what TFileReplacement and TFileStream raise, naming the file.
+void ReplaceFileWith(const std::string& FileName, std::span<const uint8_t> Bytes, unsigned NewFileMode = 0666);
 
 } // namespace platform

@@ -224,19 +224,6 @@ std::string ReadFileBytes(const std::string& path, bool& Complete)
     return bytes;
 }
 
-// Replaces the file with Text only once the new text is whole and on the disk; a new file is
-// readable by the user only, as settings may name the user's files.
-void ReplaceFile(const std::string& path, const std::string& text)
-{
-    TFileReplacement replacement(path, 0600);
-    {
-        TFileStream out(replacement.GetNewFileName(), fmCreate);
-        out.Write(text.data(), static_cast<int32_t>(text.size()));
-        out.Flush(); // a full disk is told here, by the stream, naming the file
-    }
-    replacement.Commit();
-}
-
 // The file's sound text, parsed.
 TIniText Load(const std::string& path)
 {
@@ -292,7 +279,8 @@ void ChangeFile(const std::string& fileName, bool makeFolder, const std::functio
     if (text.size() > static_cast<size_t>(MaxIniFileSize))
         throw EIniFileException("Cannot write \"" + path + "\": it would grow over " + IntToStr(MaxIniFileSize) +
                                 " bytes");
-    ReplaceFile(path, text);
+    // A new file is readable by the user only, as settings may name the user's files.
+    ReplaceFileWith(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 0600);
 }
 
 // Replaces Strings' contents with one line per entry of the section, in file order.
