@@ -2,8 +2,8 @@
 // for which console, in which form and under which array name. The file is asked for next.
 #pragma once
 
-#include <examples/map-editor/Dialog.h>
 #include <examples/map-editor/MapExport.h>
+#include <examples/shared/DialogForm.h>
 
 namespace platform {
 class TComboBox;
@@ -12,7 +12,7 @@ class TEdit;
 
 namespace map_editor {
 
-class TExportForm : public TDialogForm {
+class TExportForm : public examples_shared::TDialogForm {
 public:
     // Shows Choice as it was last time.
     TExportForm(platform::TComponent* AOwner, const TExportChoice& Choice);

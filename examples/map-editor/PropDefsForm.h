@@ -8,7 +8,7 @@
 //   Extra  the largest value of a number, 1 to 65535 (anything else reads as 65535); 1 for a flag
 #pragma once
 
-#include <examples/map-editor/Dialog.h>
+#include <examples/shared/DialogForm.h>
 
 #include <pixlark/gbconst.h>
 #include <platform/graphics/Color.h>
@@ -51,7 +51,7 @@ struct TPropRow {
     pixlark::TGBPropDef Def;
 };
 
-class TPropDefsForm : public TDialogForm {
+class TPropDefsForm : public examples_shared::TDialogForm {
 public:
     TPropDefsForm(platform::TComponent* AOwner, const pixlark::TGBMapType& Map);
 

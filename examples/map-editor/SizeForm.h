@@ -2,7 +2,7 @@
 // Cells inside both sizes keep their tiles and values; new ones are tile 0 with values 0.
 #pragma once
 
-#include <examples/map-editor/Dialog.h>
+#include <examples/shared/DialogForm.h>
 
 namespace platform {
 class TEdit;
@@ -10,7 +10,7 @@ class TEdit;
 
 namespace map_editor {
 
-class TMapSizeForm : public TDialogForm {
+class TMapSizeForm : public examples_shared::TDialogForm {
 public:
     TMapSizeForm(platform::TComponent* AOwner, int32_t Width, int32_t Height);
 

@@ -3,10 +3,11 @@
 // the DMG's or the GBC's tile memory), or the tile set as a PNG sheet in the current colours.
 #pragma once
 
+#include <examples/shared/DialogForm.h>
+
 #include <pixlark/GBDataArray.h>
 #include <pixlark/GBExport.h>
 #include <pixlark/gbconst.h>
-#include <platform/ui/Form.h>
 
 #include <cstdint>
 #include <optional>
@@ -44,7 +45,7 @@ std::vector<uint8_t> MakeTileExport(const TExportOptions& Options, const platfor
 
 // The export options form: four choices and the array name; Enter or OK takes them, Escape or
 // Cancel does not.
-class TExportForm : public platform::TForm {
+class TExportForm : public examples_shared::TDialogForm {
 public:
     TExportForm(platform::TComponent* AOwner, const TExportOptions& Initial);
     TExportOptions GetOptions() const;
@@ -58,12 +59,8 @@ public:
     // Shows the form modally: the options chosen, or nothing when the user cancelled.
     static std::optional<TExportOptions> Ask(const TExportOptions& Initial);
 
-protected:
-    void KeyDown(uint16_t& Key, platform::TShiftState Shift) override;
-
 private:
-    void Answer(uint16_t Key); // Enter: OK, Escape: Cancel
-    platform::TComboBox* AddChoice(int32_t Row, const std::string& Label, std::initializer_list<const char*> Entries,
+    platform::TComboBox* AddChoice(const std::string& Label, std::initializer_list<const char*> Entries,
                                    int32_t Chosen);
 
     platform::TComboBox* KindBox;

@@ -1,4 +1,4 @@
-#include <examples/map-editor/Dialog.h>
+#include <examples/shared/DialogForm.h>
 
 #include <platform/ui/Grid.h>
 #include <platform/ui/Label.h>
@@ -6,7 +6,7 @@
 #include <platform/ui/SpeedButton.h>
 #include <platform/ui/WinControl.h>
 
-namespace map_editor {
+namespace examples_shared {
 
 namespace {
 
@@ -52,13 +52,7 @@ void TDialogForm::AddRow(const std::string& Caption, platform::TControl& Control
     if (auto* windowed = dynamic_cast<platform::TWinControl*>(&Control)) {
         const bool ownEnter = dynamic_cast<platform::TCustomGrid*>(windowed) != nullptr;
         windowed->OnKeyDown = [this, ownEnter](platform::TObject*, uint16_t& Key, platform::TShiftState Shift) {
-            if (Key == platform::VK_RETURN && (!ownEnter || (Shift & platform::ssCtrl))) {
-                Key = 0;
-                TryAccept();
-            } else if (Key == platform::VK_ESCAPE) {
-                Key = 0;
-                ModalResult = platform::mrCancel;
-            }
+            AnswerKey(Key, !ownEnter || (Shift & platform::ssCtrl));
         };
     }
     NextTop += h + 4;
@@ -75,6 +69,23 @@ void TDialogForm::PlaceButtons()
     SetClientHeight(top + ButtonHeight + Margin);
 }
 
+void TDialogForm::AnswerKey(uint16_t& Key, bool EnterAccepts)
+{
+    if (Key == platform::VK_RETURN && EnterAccepts) {
+        Key = 0;
+        TryAccept();
+    } else if (Key == platform::VK_ESCAPE) {
+        Key = 0;
+        ModalResult = platform::mrCancel;
+    }
+}
+
+void TDialogForm::KeyDown(uint16_t& Key, platform::TShiftState Shift)
+{
+    AnswerKey(Key, true);
+    platform::TForm::KeyDown(Key, Shift);
+}
+
 void TDialogForm::TryAccept()
 {
     const std::string problem = Accept();
@@ -83,4 +94,4 @@ void TDialogForm::TryAccept()
         ModalResult = platform::mrOk;
 }
 
-} // namespace map_editor
+} // namespace examples_shared

@@ -1,4 +1,4 @@
-// The frame of the map editor's modal forms: controls in a column of labelled rows, a line for
+// The frame of the editors' modal forms: controls in a column of labelled rows, a line for
 // what is wrong with the entries, and OK and Cancel buttons. Enter (or OK) accepts when Accept
 // finds the entries good, Escape (or Cancel) cancels.
 #pragma once
@@ -14,7 +14,7 @@ class TLabel;
 class TSpeedButton;
 } // namespace platform
 
-namespace map_editor {
+namespace examples_shared {
 
 class TDialogForm : public platform::TForm {
 public:
@@ -34,8 +34,11 @@ protected:
     // Checks the entries: "" lets the form close with mrOk, anything else is shown and keeps
     // it open.
     virtual std::string Accept() { return ""; }
+    // Enter and Escape with no row focused answer as they do in a row.
+    void KeyDown(uint16_t& Key, platform::TShiftState Shift) override;
 
 private:
+    void AnswerKey(uint16_t& Key, bool EnterAccepts); // Enter accepts (when it may), Escape cancels
     void TryAccept();
     void PlaceButtons();
 
@@ -46,4 +49,4 @@ private:
     platform::TSpeedButton* CancelButton;
 };
 
-} // namespace map_editor
+} // namespace examples_shared
