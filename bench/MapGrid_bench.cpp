@@ -5,6 +5,7 @@
 // memset's, for the minimum and the median of the repetitions.
 #include "SurfaceBench.h"
 
+#include <corvane/ShadowCanvas.h>
 #include <pixlark/ColorController.h>
 #include <pixlark/MapGrid.h>
 #include <platform/base/List.h>
@@ -113,6 +114,24 @@ void BM_FullRepaint(benchmark::State& state)
     SetBytes(state);
 }
 
+// The least any full repaint with one copy to the window does: a surface of the tile area's
+// size written once (memset) and copied to the window once, nothing drawn. Its share of
+// memset's throughput is the ceiling of the full repaints above.
+void BM_WriteAndCopy(benchmark::State& state)
+{
+    TScene scene(2, mkTypical);
+    using pixlark::TMapGrid;
+    const int32_t sw = scene.Grid->GetVertBar().GetLeft() - 1 - TMapGrid::AreaLeft;
+    const int32_t sh = scene.Grid->GetHorzBar().GetTop() - 1 - TMapGrid::AreaTop;
+    corvane::TShadowCanvas surface(sw, sh);
+    for (auto _ : state) {
+        std::memset(surface.GetPixelMemory(), 0x5A, size_t(sw) * size_t(sh) * 4);
+        surface.Draw(scene.Grid->GetCanvas().GetHandle(), TMapGrid::AreaLeft, TMapGrid::AreaTop);
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state);
+}
+
 // What a map editor does when the tile editor changed a tile: the tile area drawn again.
 void BM_TileChanged(benchmark::State& state)
 {
@@ -157,6 +176,7 @@ void ZoomsAndMaps(benchmark::internal::Benchmark* b)
     Configure(b);
 }
 
+BENCHMARK(BM_WriteAndCopy)->Apply(Configure);
 BENCHMARK(BM_FullRepaint)->Apply(ZoomsAndMaps);
 BENCHMARK(BM_TileChanged)->Apply(ZoomsAndMaps);
 BENCHMARK(BM_OneCellSelection)->ArgNames({"zoom", "typical"})->Args({2, mkVaried})->Apply(Configure);
