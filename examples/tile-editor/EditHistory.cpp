@@ -42,6 +42,29 @@ TEditState TEditState::Capture(TGBTileSize Size, const platform::TList& Tiles, c
     return state;
 }
 
+bool TEditState::Matches(TGBTileSize Size, const platform::TList& List, const TGBColorController& Colors) const
+{
+    if (Size != TileSize || Colors.Palette != Palette || Colors.CGBSets != CGBSets || Colors.SGBSets != SGBSets)
+        return false;
+    int32_t w = 0;
+    int32_t h = 0;
+    DetermineTileSize(Size, w, h);
+    const auto record = static_cast<size_t>(w * h + 2);
+    if (Tiles.size() != static_cast<size_t>(List.GetCount()) * record)
+        return false;
+    const uint8_t* state = Tiles.data();
+    for (int32_t n = 0; n < List.GetCount(); ++n) {
+        const auto& tile = TileRecordAt<platform::EListError>(List, n);
+        for (int32_t y = 0; y < h; ++y, state += w)
+            if (!std::equal(state, state + w, tile.Pixels + y * 32))
+                return false;
+        if (!std::equal(state, state + 2, tile.ColorSet))
+            return false;
+        state += 2;
+    }
+    return true;
+}
+
 int32_t TEditState::TileCount() const { return static_cast<int32_t>(Tiles.size() / (TilePixels(TileSize) + 2)); }
 
 void TEditState::Restore(platform::TList& List, TGBColorController& Colors) const

@@ -36,6 +36,10 @@ struct TEditState {
     // Replaces every record of Tiles by new ones of this state (records are freed with delete,
     // so pointers to them held elsewhere become invalid) and gives Colors its palette and sets.
     void Restore(platform::TList& Tiles, pixlark::TGBColorController& Colors) const;
+    // Whether Capture(Size, Tiles, Colors) would equal this state, without building it: the
+    // editor asks after every painted pixel.
+    bool Matches(pixlark::TGBTileSize Size, const platform::TList& Tiles,
+                 const pixlark::TGBColorController& Colors) const;
     int32_t TileCount() const;
 };
 

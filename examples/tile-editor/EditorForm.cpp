@@ -528,7 +528,7 @@ void TEditorForm::BookmarkSelected()
 bool TEditorForm::IsModified() const
 {
     return GBColorController &&
-           (TEditState::Capture(Doc.TileSize, Doc.Tiles.Tiles, *GBColorController) != Saved ||
+           (!Saved.Matches(Doc.TileSize, Doc.Tiles.Tiles, *GBColorController) ||
             GBColorController->ColorMode != SavedMode || GBColorController->ColorSetSlot != SavedSlot);
 }
 
