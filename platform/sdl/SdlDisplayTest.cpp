@@ -68,6 +68,12 @@ void TSdlDisplayTest::SetUp()
     ASSERT_FALSE(Server->Display.empty()) << "Xvfb did not start";
     setenv("DISPLAY", Server->Display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
+    // A virtual display has no graphics card: by default SDL would present each window through
+    // Mesa's software OpenGL, which starts a worker thread per processor for every window. The
+    // pixels are the same through SDL's own software renderer and plain X images, without the
+    // threads (which could still be ending while the leak check stops the process at exit).
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     Probe = std::make_unique<TXProbe>(Server->Display);
     ASSERT_TRUE(Probe->Connected());
     Pause = std::make_unique<TLeakCheckPause>();
