@@ -18,17 +18,6 @@ TExportForm::TExportForm(platform::TComponent* AOwner, const TExportChoice& ACho
     SetActiveControl(What);
 }
 
-platform::TComboBox* TExportForm::AddChoices(const std::string& Caption, std::initializer_list<const char*> Names,
-                                             int32_t Chosen)
-{
-    auto* combo = new platform::TComboBox(this);
-    AddRow(Caption, *combo);
-    for (const char* name : Names)
-        combo->GetItems().Add(name);
-    combo->SetItemIndex(Chosen);
-    return combo;
-}
-
 std::string TExportForm::Accept()
 {
     TExportChoice chosen;

@@ -24,9 +24,6 @@ protected:
     std::string Accept() override;
 
 private:
-    platform::TComboBox* AddChoices(const std::string& Caption, std::initializer_list<const char*> Names,
-                                    int32_t Chosen);
-
     TExportChoice Choice;
     platform::TComboBox* What;
     platform::TComboBox* Target;

@@ -1,5 +1,6 @@
 #include <examples/shared/DialogForm.h>
 
+#include <platform/ui/ComboBox.h>
 #include <platform/ui/Grid.h>
 #include <platform/ui/Label.h>
 #include <platform/ui/Messages.h>
@@ -57,6 +58,17 @@ void TDialogForm::AddRow(const std::string& Caption, platform::TControl& Control
     }
     NextTop += h + 4;
     PlaceButtons();
+}
+
+platform::TComboBox* TDialogForm::AddChoices(const std::string& Caption, std::initializer_list<const char*> Names,
+                                             int32_t Chosen)
+{
+    auto* combo = new platform::TComboBox(this);
+    AddRow(Caption, *combo);
+    for (const char* name : Names)
+        combo->GetItems().Add(name);
+    combo->SetItemIndex(Chosen);
+    return combo;
 }
 
 void TDialogForm::PlaceButtons()

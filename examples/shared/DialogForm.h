@@ -6,9 +6,11 @@
 #include <platform/ui/Form.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace platform {
+class TComboBox;
 class TControl;
 class TLabel;
 class TSpeedButton;
@@ -31,6 +33,9 @@ protected:
     // Puts Control in the next row, with Caption left of it (no label for ""), Height pixels high
     // (0: RowHeight - 4); the form grows to hold it and the buttons below.
     void AddRow(const std::string& Caption, platform::TControl& Control, int32_t Height = 0);
+    // A row with a combo box of Names, entry Chosen selected.
+    platform::TComboBox* AddChoices(const std::string& Caption, std::initializer_list<const char*> Names,
+                                    int32_t Chosen);
     // Checks the entries: "" lets the form close with mrOk, anything else is shown and keeps
     // it open.
     virtual std::string Accept() { return ""; }

@@ -46,24 +46,13 @@ std::vector<uint8_t> MakeTileExport(const TExportOptions& Options, const platfor
 TExportForm::TExportForm(platform::TComponent* AOwner, const TExportOptions& Initial)
     : TDialogForm(AOwner, "Export", FormWidth)
 {
-    KindBox = AddChoice("Export", {"Tile data (2bpp)", "Tile sheet (PNG)"}, Initial.Kind);
-    FormatBox = AddChoice("Format", {"Binary", "C array", "Assembler"}, Initial.Format);
-    TargetBox = AddChoice("Console", {"DMG (384 tiles)", "GBC (768 tiles)"}, IsGBCTarget(Initial.Target) ? 1 : 0);
-    PackingBox = AddChoice("Packing", {"Plain", "Packed with GBPack"}, Initial.Packing);
+    KindBox = AddChoices("Export", {"Tile data (2bpp)", "Tile sheet (PNG)"}, Initial.Kind);
+    FormatBox = AddChoices("Format", {"Binary", "C array", "Assembler"}, Initial.Format);
+    TargetBox = AddChoices("Console", {"DMG (384 tiles)", "GBC (768 tiles)"}, IsGBCTarget(Initial.Target) ? 1 : 0);
+    PackingBox = AddChoices("Packing", {"Plain", "Packed with GBPack"}, Initial.Packing);
     NameBox = new platform::TEdit(this);
     NameBox->SetText(Initial.Name);
     AddRow("Name", *NameBox);
-}
-
-platform::TComboBox* TExportForm::AddChoice(const std::string& Label, std::initializer_list<const char*> Entries,
-                                            int32_t Chosen)
-{
-    auto* box = new platform::TComboBox(this);
-    AddRow(Label, *box);
-    for (const char* entry : Entries)
-        box->GetItems().Add(entry);
-    box->SetItemIndex(Chosen);
-    return box;
 }
 
 TExportOptions TExportForm::GetOptions() const

@@ -60,9 +60,6 @@ public:
     static std::optional<TExportOptions> Ask(const TExportOptions& Initial);
 
 private:
-    platform::TComboBox* AddChoice(const std::string& Label, std::initializer_list<const char*> Entries,
-                                   int32_t Chosen);
-
     platform::TComboBox* KindBox;
     platform::TComboBox* FormatBox;
     platform::TComboBox* TargetBox;
